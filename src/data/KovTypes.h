@@ -1,0 +1,30 @@
+#pragma once
+// Small value types shared by every layer: points and rectangles of the logical screen.
+#include <cstdint>
+#include <vector>
+
+struct TPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// Left, top, right, bottom. Whether the right and bottom edges belong to the rectangle depends on
+// the user: surface copies, fills and redraw rectangles leave them out, alpha blits include them.
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    int32_t Width() const { return Right - Left; }
+    int32_t Height() const { return Bottom - Top; }
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+using TIntegers = std::vector<int32_t>;
+using TRects = std::vector<TRect>;
+using TPoints = std::vector<TPoint>;
+
+// The logical screen is always this size, whatever the window or monitor.
+inline constexpr int32_t kScreenWidth = 800;
+inline constexpr int32_t kScreenHeight = 600;

@@ -1,0 +1,78 @@
+// The headless back end: no window and no device. Presentation only checks what it is given;
+// events come from the script through PushEvent.
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Platform.h"
+
+namespace {
+
+class THeadlessPlatform final : public IKovPlatform {
+  public:
+    bool Headless() const override { return true; }
+
+    bool OpenDisplay(const TDisplayConfig& config, std::string& errorText) override {
+        if (config.BitsPerPixel != 16 && config.BitsPerPixel != 32) {
+            errorText = "Unsupported colour depth " + std::to_string(config.BitsPerPixel);
+            return false;
+        }
+        format_.BitCount = config.BitsPerPixel;
+        if (config.BitsPerPixel == 16) {
+            format_.RMask = 0xF800;
+            format_.GMask = 0x07E0;
+            format_.BMask = 0x001F;
+        } else {
+            format_ = TKovPixelFormat{};
+        }
+        fullScreen_ = config.FullScreen;
+        position_ = fullScreen_ ? TPoint{} : TPoint{config.WindowX, config.WindowY};
+        open_ = true;
+        return true;
+    }
+    void CloseDisplay() override { open_ = false; }
+    bool DisplayOpen() const override { return open_; }
+    TKovPixelFormat PixelFormat() const override { return format_; }
+
+    void Present(const TPresentFrame& frame, const TRects& rects) override {
+        if (!open_) throw std::runtime_error("Present without a display");
+        if (!frame.Bits) throw std::runtime_error("Present without a picture");
+        ++presented_;
+    }
+    void SetCaption(const std::string&) override {}
+    void ShowCursor(bool) override {}
+    TPoint WindowPosition() const override { return position_; }
+
+    bool PollEvent(TKovEvent& event) override {
+        if (queue_.empty()) return false;
+        event = std::move(queue_.front());
+        queue_.pop_front();
+        if (event.Kind == TKovEventKind::WindowMoved && !fullScreen_)
+            position_ = TPoint{event.X, event.Y};
+        return true;
+    }
+    void PushEvent(const TKovEvent& event) override { queue_.push_back(event); }
+    void WaitEvents(uint32_t timeoutMs) override {
+        if (queue_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    }
+
+    void MessageBox(const std::string& title, const std::string& text) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
+
+  private:
+    bool open_ = false;
+    bool fullScreen_ = false;
+    TPoint position_;
+    TKovPixelFormat format_;
+    std::deque<TKovEvent> queue_;
+    uint64_t presented_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IKovPlatform> CreateHeadlessPlatform() {
+    return std::make_unique<THeadlessPlatform>();
+}

@@ -1,0 +1,140 @@
+#pragma once
+// What the game expects of a desktop: a display for an 800 x 600 memory picture, input events,
+// a millisecond clock, a message box and a few facts about the machine. Two back ends stand behind
+// it: SDL (a real window) and headless (no window, input only from a script).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "data/KovTypes.h"
+
+// Keys as the game names them (the classic virtual-key numbers).
+enum TKovKey : uint16_t {
+    vkNone = 0,
+    vkBack = 8,
+    vkTab = 9,
+    vkReturn = 13,
+    vkShift = 16,
+    vkControl = 17,
+    vkMenu = 18,  // Alt
+    vkEscape = 27,
+    vkSpace = 32,
+    vkPrior = 33,  // Page Up
+    vkNext = 34,   // Page Down
+    vkEnd = 35,
+    vkHome = 36,
+    vkLeft = 37,
+    vkUp = 38,
+    vkRight = 39,
+    vkDown = 40,
+    vkDelete = 46,
+    vk0 = '0',  // digits and capital letters stand for themselves
+    vkA = 'A',
+    vkF1 = 112,  // F1 .. F12 are 112 .. 123
+    vkF12 = 123,
+};
+
+// Modifier and button bits of an event.
+enum TKovShiftBits : uint32_t {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+};
+
+enum class TKovMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+enum class TKovEventKind : uint8_t {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    MouseWheel,
+    KeyDown,
+    KeyUp,
+    TextInput,
+    Quit,         // the window was closed
+    FocusLost,    // the application lost the input focus
+    FocusGained,  // ... and got it back
+    Repaint,      // the window must be shown again
+    WindowMoved,
+};
+
+struct TKovEvent {
+    TKovEventKind Kind = TKovEventKind::MouseMove;
+    int32_t X = 0, Y = 0;  // logical 800 x 600 pixels (mouse), or the window position (moved)
+    TKovMouseButton Button = TKovMouseButton::mbLeft;
+    uint32_t Shift = 0;      // TKovShiftBits
+    int32_t WheelDelta = 0;  // positive away from the user, 120 a notch
+    uint16_t Key = vkNone;   // TKovKey
+    std::string Text;        // UTF-8 (text input)
+};
+
+// An 800 x 600 memory picture to show: 32 bits (blue, green, red, unused in memory order) or
+// 16 bits (R5G6B5).
+struct TPresentFrame {
+    const uint8_t* Bits = nullptr;
+    int32_t Pitch = 0;
+    int32_t Width = 0, Height = 0;
+    int32_t BitsPerPixel = 32;
+};
+
+// The display's pixel format: bit count and the three channel masks.
+struct TKovPixelFormat {
+    int32_t BitCount = 32;
+    uint32_t RMask = 0x00FF0000, GMask = 0x0000FF00, BMask = 0x000000FF;
+};
+
+struct TDisplayConfig {
+    bool FullScreen = false;  // on the desktop's own mode, scaled with black borders
+    int32_t WindowX = 0, WindowY = 0;
+    int32_t Width = kScreenWidth, Height = kScreenHeight;
+    int32_t BitsPerPixel = 32;  // of the memory pictures: 16 or 32
+    std::string Caption = "Zorvan One";
+};
+
+class IKovPlatform {
+  public:
+    virtual ~IKovPlatform() = default;
+
+    virtual bool Headless() const = 0;
+
+    // Display. Open returns false with a reason in errorText; a depth other than 16 or 32 fails.
+    virtual bool OpenDisplay(const TDisplayConfig& config, std::string& errorText) = 0;
+    virtual void CloseDisplay() = 0;
+    virtual bool DisplayOpen() const = 0;
+    virtual TKovPixelFormat PixelFormat() const = 0;
+    // Shows the listed rectangles (right and bottom edges excluded) of the frame; rectangles that
+    // leave the frame are skipped. Throws std::runtime_error when the display fails.
+    virtual void Present(const TPresentFrame& frame, const TRects& rects) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void ShowCursor(bool show) = 0;
+    // Top-left corner of the window on the desktop (0, 0 in full screen).
+    virtual TPoint WindowPosition() const = 0;
+
+    // Events: the platform's own and those pushed by a script, in order.
+    virtual bool PollEvent(TKovEvent& event) = 0;
+    virtual void PushEvent(const TKovEvent& event) = 0;
+    // Sleeps until an event arrives or the time is up (used while the game is inactive).
+    virtual void WaitEvents(uint32_t timeoutMs) = 0;
+
+    // A modal error box; headless it goes to standard error (the caller logs it).
+    virtual void MessageBox(const std::string& title, const std::string& text) = 0;
+};
+
+std::unique_ptr<IKovPlatform> CreateSdlPlatform();
+std::unique_ptr<IKovPlatform> CreateHeadlessPlatform();
+
+// The game's millisecond tick count: real, or virtual advancing a fixed step every frame.
+class IKovClock {
+  public:
+    virtual ~IKovClock() = default;
+    virtual uint32_t TickCount() const = 0;
+    // Called once before each pass of the main loop.
+    virtual void BeginFrame() = 0;
+    virtual bool Virtual() const = 0;
+};
+
+std::unique_ptr<IKovClock> CreateRealClock();
+std::unique_ptr<IKovClock> CreateVirtualClock(uint32_t stepMs);

@@ -1,0 +1,18 @@
+#pragma once
+// Facts about the machine for the log and for the start-up checks.
+#include <cstdint>
+#include <string>
+
+// "Linux 6.1.0 (Debian GNU/Linux 12 (bookworm))": kernel name and release, then the distribution's
+// pretty name when it has one. Empty when the kernel cannot be asked.
+std::string GetOSName();
+// Whether the processor can tell its brand text (CPUID with the extended leaves).
+bool HasCPUID();
+// The processor's brand text with any leading blanks it has; empty without CPUID support.
+std::string GetProcessorName();
+// Physical memory in bytes.
+uint64_t TotalPhysicalMemory();
+// Free bytes for this user on the file system holding path; 0 when it cannot be asked.
+uint64_t DiskFreeSpace(const std::string& path);
+// The folder of the running executable, with trailing '/'.
+std::string ExecutableFolder();

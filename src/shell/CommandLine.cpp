@@ -1,0 +1,58 @@
+#include "shell/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+T Number(const std::string& option, const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw TCommandLineError("Option " + option + " needs a whole number, not \"" + text + "\"");
+    return value;
+}
+}  // namespace
+
+TKovStartOptions ParseCommandLine(const std::vector<std::string>& args) {
+    TKovStartOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw TCommandLineError("Option " + arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--game-dir") {
+            options.GameDir = value();
+        } else if (arg == "--headless") {
+            options.Headless = true;
+        } else if (arg == "--seed") {
+            options.Seed = Number<uint64_t>(arg, value());
+        } else if (arg == "--fixed-step") {
+            options.FixedStep = Number<uint32_t>(arg, value());
+            if (options.FixedStep == 0)
+                throw TCommandLineError("Option --fixed-step needs a step above 0");
+        } else if (arg == "--script") {
+            options.ScriptFile = value();
+        } else if (arg == "--fullscreen") {
+            options.FullScreen = 1;
+        } else if (arg == "--window") {
+            options.FullScreen = 0;
+        } else if (arg == "--help" || arg == "-h") {
+            options.ShowHelp = true;
+        } else {
+            throw TCommandLineError("Unknown option \"" + arg + "\" (try --help)");
+        }
+    }
+    return options;
+}
+
+const char* CommandLineHelp() {
+    return "Usage: ZorvanOne [options]\n"
+           "  --game-dir DIR     the game folder (default: the executable's folder)\n"
+           "  --headless         no window and no sound device\n"
+           "  --seed N           fixed seed for the random generator\n"
+           "  --fixed-step MS    virtual clock: every frame advances the time by MS\n"
+           "  --script FILE      scripted input, one command a line\n"
+           "  --fullscreen       full screen for this run\n"
+           "  --window           window for this run\n";
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Options of the ZorvanOne executable.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct TKovStartOptions {
+    std::string GameDir;  // empty: the executable's folder
+    bool Headless = false;
+    std::optional<uint64_t> Seed;  // fixed seed of the random generator
+    uint32_t FixedStep = 0;        // >0: virtual clock advancing this many ms a frame
+    std::string ScriptFile;
+    std::optional<int32_t> FullScreen;  // run-only override of the options file: 1 or 0
+    bool ShowHelp = false;
+};
+
+struct TCommandLineError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws TCommandLineError naming the offending argument.
+TKovStartOptions ParseCommandLine(const std::vector<std::string>& args);
+const char* CommandLineHelp();

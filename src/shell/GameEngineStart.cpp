@@ -1,0 +1,184 @@
+// Start-up (window creation and the first activation) and shutdown of the main form.
+#include <chrono>
+#include <filesystem>
+
+#include "BuildConfig.h"
+#include "data/KovLog.h"
+#include "data/KovRandom.h"
+#include "data/KovStrings.h"
+#include "platform/SystemInfo.h"
+#include "shell/KovGameEngine.h"
+
+TKovGameEngine::TKovGameEngine(IKovPlatform& platform, IKovClock& clock,
+                               const TKovStartOptions& options)
+    : platform_(platform), clock_(clock), options_(options) {
+    FullScreenOverride = options.FullScreen;
+}
+
+TKovGameEngine::~TKovGameEngine() = default;
+
+void TKovGameEngine::FormCreate(bool withSender) {
+    if (withSender) {
+        // The exception handler is the loop's catch in Run (AppException).
+        AppPath = options_.GameDir.empty() ? ExecutableFolder() : options_.GameDir;
+        if (AppPath.empty() || AppPath.back() != '/') AppPath += '/';
+        TKovLogConfig& log = KovLogConfig();
+        log.AppPath = AppPath;
+        log.ProgramName = ProgramName;
+        log.TickCount = [this] { return clock_.TickCount(); };
+        ResetMainLog();
+        StartTick = TickCount();
+        log.StartTick = StartTick;
+
+        WriteLog(ProgramName + " Pub. Version: " + ZV_VERSION_TEXT);
+        WriteLog("System Information");
+        WriteLog("   OS Version: " + GetOSName());
+        WriteLog("   Processor: " + GetProcessorName());
+        WriteLog("   Total Memory: " + std::to_string(TotalPhysicalMemory() >> 20) + " Mb");
+        WriteLog("Form Create Method runed.");
+
+        SurfEngine = std::make_unique<TSurfEngine>();
+        if (options_.Seed) {
+            KovRandomize(*options_.Seed);
+        } else {
+            KovRandomize(
+                static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+        }
+
+        ReadOptions();
+        KovGuard("Bass init error.", [&] {
+            InitSound();
+            WriteLog("Bass init Ok...");
+        });
+        PrepareGameFolder();
+        WriteLog("File Folders morfed Ok...");
+        LoadAllMusic();
+        LoadFonts();
+        WriteLog("Kov Font Loaded Ok...");
+        LoadInterface();
+        WriteLog("Kov Interface Loaded Ok...");
+        ReadLanguageSettings();
+        LevelKey = ZV_LEVEL_KEY;
+    }
+    // For every caller, also the window-mode switch: options again and the window's style.
+    ReadOptions();
+    if (FullScreenOverride) FullScreenMode = *FullScreenOverride;
+}
+
+void TKovGameEngine::FormActivate() {
+    RunGame();
+}
+
+void TKovGameEngine::RunGame() {
+    Loading = true;
+    // The loop runs from here on, so that a failure below closes the window at the next frame.
+    idleInstalled_ = true;
+    try {
+        WriteLog("Prepare for Game run...");
+        Game.GameStartTime = -1;
+
+        std::string errorText;
+        if (!InitDirectDraw(800, 600, BitsPerPixel, errorText) &&
+            !InitDirectDraw(800, 600, 16, errorText)) {
+            FreeDirectDraw();
+            WriteLog("Error in init DirectX mode FullScreen=" + std::to_string(FullScreenMode));
+            exitCode_ = 1;
+            Close();
+            return;
+        }
+        WriteLog("Init Direct Draw Ok...");
+
+        TKovPixelFormat format = platform_.PixelFormat();
+        SurfEngine->AttachDisplay(format.BitCount, format.RMask, format.GMask, format.BMask, 800,
+                                  600);
+        WriteLog("Surface mode: " + SurfEngine->FormatName);
+        CreateMemorySurfaces();
+
+        ChangeMusic("vibe-bgm.mo3", MusicVolume, 1000, 0, SoundVolume);
+
+        LoadPicturesFromFolder(AppPath);
+        LoadSurfaces("surfaces.dat");
+        WriteLog("Pictures from Folder Load Ok...");
+        WriteLog("resource List Reinit Surfaces Ok...");
+
+        LoadHighScores();
+        WriteLog("Changed Language Ok...");
+        ReadGameParams();
+
+        Game.GameStartTime = static_cast<int32_t>(TickCount());
+        FrameNow = PrevFrameTime = TickCount();
+        FpsTime = FrameNow;
+        LoadAddLogos();
+        WriteLog("Game Started...");
+
+        ShowTitleWindow();
+
+        uint64_t freeMb = DiskFreeSpace(AppPath) / 1048576;
+        WriteLog("Free Space on drive " + std::to_string(freeMb) + " Mb.");
+        if (freeMb < 500) AnimationImages = -1;
+
+        Game.State = gsTitle;
+        LoadCatPictures();
+        DraggedFishka = -1;
+        RedrawRects.assign(1, TRect{0, 0, 800, 600});
+
+        LoadGameEffects();
+        GamePaused = false;
+        LoadCatalogue("Romb");
+        LoadMapAndPlayers();
+        ReopenWorkingArchive();
+        Loading = false;
+    } catch (...) {
+        FatalError = true;
+        Loading = false;
+        throw KovException("Exception error in TKovGameEngine.RunGame");
+    }
+}
+
+bool TKovGameEngine::InitDirectDraw(int32_t width, int32_t height, int32_t bitsPerPixel,
+                                    std::string& errorText) {
+    return KovGuard("Error in init DirectX", [&] {
+        errorText.clear();
+        TDisplayConfig config;
+        config.FullScreen = FullScreenMode == 1;
+        config.WindowX = WindowModeX;
+        config.WindowY = WindowModeY;
+        config.Width = width;
+        config.Height = height;
+        config.BitsPerPixel = bitsPerPixel;
+        bool ok = platform_.OpenDisplay(config, errorText);
+        if (!ok) {
+            WriteLog(errorText);
+            return false;
+        }
+        WindowOrigin = platform_.WindowPosition();
+        platform_.ShowCursor(false);  // the game draws its own pointer
+        displayReady_ = true;
+        return true;
+    });
+}
+
+void TKovGameEngine::FreeDirectDraw() {
+    if (displayReady_ || platform_.DisplayOpen()) platform_.CloseDisplay();
+    displayReady_ = false;
+}
+
+void TKovGameEngine::CreateMemorySurfaces() {
+    for (const char* name : {"MemorySurface", "MemoryBufer", "MemoryBuferAdd", "Background"}) {
+        SurfEngine->DeleteSurface(name);
+        if (!SurfEngine->AddEmptySurface(name, 800, 600))
+            throw KovException(std::string("Can not create the surface ") + name);
+    }
+}
+
+void TKovGameEngine::FormDestroy() {
+    WriteLog("Average FPS: " + FormatGeneral(AverageFps, 3));
+    WriteOptions();
+    idleInstalled_ = false;
+    ClearLevel();
+    SurfEngine.reset();
+    FreeDirectDraw();
+    FreeEngines();
+    RedrawRects.clear();
+    InvalidRects.clear();
+}

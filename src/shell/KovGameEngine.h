@@ -1,0 +1,195 @@
+#pragma once
+// The main form: owns every engine object and all game state for the whole run, and is the
+// one place the platform's events arrive. Each topic's operations live in their own file:
+//   shell/GameEngineStart.cpp   start-up (FormCreate, RunGame) and shutdown (FormDestroy)
+//   shell/MainLoop.cpp          the frame loop, game-state ticks, pause, activation, failures
+//   shell/Harness.cpp           the application driver, scripted input and the state dump
+//   shell/NotBuiltYet.cpp       operations whose subsystems are still to come
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/KovTypes.h"
+#include "game/GameTypes.h"
+#include "platform/Platform.h"
+#include "render/SurfEngine.h"
+#include "shell/CommandLine.h"
+#include "shell/Script.h"
+
+// Private application message: the application became active again.
+inline constexpr int32_t kMsgReactivate = 1224;
+
+class TKovGameEngine : public IKovScriptHost {
+  public:
+    TKovGameEngine(IKovPlatform& platform, IKovClock& clock, const TKovStartOptions& options);
+    ~TKovGameEngine() override;
+
+    // Runs the whole application: creation, first activation, the loop until the window closes,
+    // destruction. Returns the process exit code.
+    int Run(TKovScript* script);
+
+    // ---- Settings (from the options file) ----
+    int32_t ScreenWidth = 800, ScreenHeight = 600;
+    int32_t BitsPerPixel = 32;
+    int32_t SoundVolume = 100, MusicVolume = 100;
+    int32_t FullScreenMode = 0;  // 1 full screen, 0 window
+    int32_t WindowModeX = 100, WindowModeY = 100;
+    std::string PlayerName;
+    int32_t AnimationImages = 1;
+    int32_t DebugMode = 0;  // equals the developer code in developer mode
+    // --fullscreen / --window: applied over the options file for this run only.
+    std::optional<int32_t> FullScreenOverride;
+
+    // ---- Engines ----
+    const std::string ProgramName = "ZorvanOne";
+    std::unique_ptr<TSurfEngine> SurfEngine;
+
+    // ---- Frame state ----
+    std::string AppPath;  // game folder, with trailing '/'
+    uint32_t StartTick = 0;
+    uint32_t FrameNow = 0;
+    uint32_t PrevFrameTime = 0;
+    uint32_t FpsTime = 0;
+    int32_t FrameCount = 0;
+    // Frames of the last whole second. Wider than a byte: frames here far exceed 255 a second.
+    uint32_t Fps = 0;
+    double AverageFps = 0;
+    int32_t FpsSamples = 0;
+    bool Loading = false;
+    bool LastFrameShown = false;  // the last frame presented anything
+    TPoint MousePos, PrevMousePos;
+    std::string MousePosText;  // " x y" for the developer caption
+    TRect CursorRect;
+    TRects RedrawRects;
+    TRects InvalidRects;
+    bool FatalError = false;
+    bool GamePaused = false;
+    std::string DrawTarget = "MemoryBufer";
+    TPoint WindowOrigin;         // the window's top-left corner on the desktop
+    int32_t DraggedFishka = -1;  // the piece in the hand, -1 none
+    std::string LevelKey;
+
+    // ---- Game state ----
+    TGame Game;
+    TLevel Level;
+
+    // ---- Start-up and shutdown ----
+    void FormCreate(bool withSender);
+    void FormActivate();
+    void RunGame();
+    void FormDestroy();
+    bool InitDirectDraw(int32_t width, int32_t height, int32_t bitsPerPixel,
+                        std::string& errorText);
+    void FreeDirectDraw();
+    void PrepareGameFolder();
+    void CreateMemorySurfaces();
+    void LoadPicturesFromFolder(const std::string& dir);
+    void LoadSurfaces(const std::string& listName);
+    void InstallProgress(const std::string& fileName, int32_t percent);
+    void LoadingProgress(int32_t percent);
+    void LevelLoadingProgress(int32_t percent);
+
+    // ---- Main loop ----
+    void AppIdle(bool& done);
+    void TickTimer(uint32_t now);
+    void DrawScene();
+    void UpdateCursorRect();
+    void PresentMemorySurface(const TRect* rect);
+    void PauseGameTime();
+    void ResumeGameTime();
+    void InvalidateWholeScreen();
+
+    // ---- Application events ----
+    void AppMessage(int32_t message);
+    void AppActivate();
+    void AppDeactivate();
+    void AppException(const std::exception& e);
+    void FormPaint();
+    void WMMove();
+    void Close();  // asks the loop to end; destruction follows
+
+    // ---- Input (routed by game state) ----
+    void FormMouseMove(uint32_t shift, int32_t x, int32_t y);
+    void FormMouseDown(TKovMouseButton button, uint32_t shift, int32_t x, int32_t y);
+    void FormMouseUp(TKovMouseButton button, uint32_t shift, int32_t x, int32_t y);
+    void FormMouseWheel(uint32_t shift, int32_t wheelDelta, TPoint mousePos);
+    void FormKeyDown(uint16_t key, uint32_t shift);
+    void FormKeyPress(const std::string& text);
+    void FormKeyUp(uint16_t key, uint32_t shift);
+
+    // ---- Operations of subsystems still to come (empty until built) ----
+    void ReadOptions();
+    void ChangeMusic(const std::string& name, int32_t volume, int32_t slideMs, int32_t position,
+                     int32_t soundVolume);
+    void LoadHighScores();
+    void ReadGameParams();
+    void LoadAddLogos();
+    void ShowTitleWindow();
+    void LoadCatPictures();
+    void LoadGameEffects();
+    void LoadCatalogue(const std::string& prefix);
+    void LoadMapAndPlayers();
+    void ReopenWorkingArchive();
+    void FreeEngines();
+    void DrawFrameContent();
+    void DrawMouseCursor();
+    void StopDemo();
+    void ShowInterfaceWindow(const std::string& name);
+    void SetInterfaceProperty(const std::string& control, const std::string& property,
+                              const std::string& value);
+    void DoNexttutorialStep();
+    void CheckPressEnter(uint16_t key, uint32_t shift);
+    void CheckPressEscape(uint16_t key, uint32_t shift);
+    void WriteOptions();
+    void InitSound();
+    void LoadAllMusic();
+    void LoadFonts();
+    void LoadInterface();
+    void ReadLanguageSettings();
+    void TickEffectsTimer(uint32_t now);
+    void TickMusicTimer(uint32_t now);
+    void TickInterface(uint32_t now);
+    void TickGamePlayTimer(uint32_t now);
+    void TickLevelCompleteTimer(uint32_t now);
+    void TickCatThinkTimer(uint32_t now);
+    void TickTitleTimer(uint32_t now);
+    void TickLayerFallTimer(uint32_t now);
+    void TickSceneFinish(uint32_t now);
+    void DrawGameStateBackground();
+    void CreateGamePlayElemetsEffect(bool hide);
+    void NewFishkaInSteck(int32_t fishType, int32_t kind);
+    void ClearLevel();
+    void PauseSound();
+    void ResumeSound();
+
+    // ---- Harness ----
+    uint32_t ScriptNow() const override;
+    void ScriptEvent(const TKovEvent& event) override;
+    void ScriptScreenshot(const std::string& fileName) override;
+    void ScriptStateDump(const std::string& fileName) override;
+    void ScriptQuit() override;
+    // Hands one platform event to its handler.
+    void DispatchEvent(const TKovEvent& event);
+    bool DeveloperMode() const;
+
+    // The platform clock's tick count.
+    uint32_t TickCount() const { return clock_.TickCount(); }
+    IKovPlatform& Platform() { return platform_; }
+
+  private:
+    void ProcessPostedMessages();
+
+    IKovPlatform& platform_;
+    IKovClock& clock_;
+    TKovStartOptions options_;
+    bool idleInstalled_ = false;  // the loop composes frames only while this is set
+    bool closing_ = false;
+    bool active_ = true;  // the application has the focus
+    bool displayReady_ = false;
+    std::deque<int32_t> posted_;  // private messages to the application window
+    int exitCode_ = 0;
+
+    friend class TKovGameEngineTestAccess;
+};

@@ -1,0 +1,241 @@
+// The frame loop: one call of AppIdle is one frame. Also the per-state ticks, the game clock's
+// pause, and what happens when the application loses or regains the focus.
+#include "BuildConfig.h"
+#include "data/KovLog.h"
+#include "data/KovStrings.h"
+#include "shell/KovGameEngine.h"
+
+namespace {
+// A time stamp is due once it is earlier than the frame's tick count.
+bool Due(int32_t stamp, uint32_t now) {
+    return stamp < static_cast<int32_t>(now);
+}
+}  // namespace
+
+void TKovGameEngine::InvalidateWholeScreen() {
+    InvalidRects.assign(1, TRect{0, 0, 799, 599});
+}
+
+void TKovGameEngine::AppIdle(bool& done) {
+    if (FatalError) {
+        Close();
+        return;
+    }
+    done = false;
+    FrameNow = TickCount();
+    if (!displayReady_) return;
+    TickTimer(FrameNow);
+    if (!SurfEngine) return;
+    DrawScene();
+    const TSurface* shown = SurfEngine->GetSurface("MemorySurface");
+    try {
+        if (!shown) throw std::runtime_error("no surface MemorySurface");
+        platform_.Present(TPresentFrame{shown->Bits, shown->Pitch, shown->Width, shown->Height,
+                                        SurfEngine->BitCount},
+                          RedrawRects);
+    } catch (const std::exception& e) {
+        FatalError = true;
+        WriteLog(e.what());
+        throw KovException(FullScreenMode == 1
+                               ? "Exception error in KovGameEngine.AppIdle! Fullscreen mode on."
+                               : "Exception error in KovGameEngine.AppIdle! Fullscreen mode off.");
+    }
+    LastFrameShown = !RedrawRects.empty();
+    PrevMousePos = MousePos;
+    RedrawRects.clear();
+    InvalidRects.clear();
+    uint32_t tick = TickCount();
+    if (tick - FpsTime > 1000) {
+        FpsTime = tick;
+        Fps = static_cast<uint32_t>(FrameCount);
+        if (DeveloperMode()) platform_.SetCaption("FPS:" + FormatGeneral(Fps, 3) + MousePosText);
+        AverageFps = (AverageFps * FpsSamples + Fps) / (FpsSamples + 1);
+        ++FpsSamples;
+        FrameCount = 0;
+    }
+    PrevFrameTime = FrameNow;
+}
+
+void TKovGameEngine::TickTimer(uint32_t now) {
+    KovGuard("Exception error in TKovGameEngine.TickTimer!", [&] {
+        TickEffectsTimer(now);
+        TickMusicTimer(now);
+        TickInterface(now);
+        switch (Game.State) {
+            case gsPlay:
+                ResumeGameTime();
+                TickGamePlayTimer(now);
+                break;
+            case gsLevelDone:
+                TickLevelCompleteTimer(now);
+                break;
+            case gsMap:
+                TickCatThinkTimer(now);
+                break;
+            case gsTitle:
+                TickTitleTimer(now);
+                break;
+            case gsLevelIntro:
+                if (Level.ScrollEnd > Level.ScrollX) {
+                    if (Due(Level.ScrollStartTime, FrameNow)) {
+                        Level.ScrollX += 8;
+                        InvalidateWholeScreen();
+                    }
+                } else {
+                    // The scene has arrived.
+                    Game.State = gsPlay;
+                    Level.LastActionTime = static_cast<int32_t>(FrameNow);
+                    DrawGameStateBackground();
+                    Level.ScrollX = Level.ScrollEnd;
+                    Game.State = gsLevelReady;
+                    CreateGamePlayElemetsEffect(false);
+                    Game.ReadyTime = static_cast<int32_t>(FrameNow) + 990;
+                }
+                break;
+            case gsLayerFall:
+                TickLayerFallTimer(now);
+                break;
+            case gsSceneFinish:
+                TickSceneFinish(now);
+                break;
+            case gsLevelReady:
+                if (Due(Game.ReadyTime, FrameNow)) {
+                    Game.State = gsPlay;
+                    SetInterfaceProperty("WGame_BGenerateFish", "Visible", "true");
+                    InvalidateWholeScreen();
+                    if (Game.Scene == 1) {
+                        if (Game.LevelIndex == 0) {
+                            // The first level of the game deals two pieces at once.
+                            NewFishkaInSteck(6, 0);
+                            NewFishkaInSteck(13, 0);
+                            Game.TutorialStep = 1;
+                        } else if (Game.LevelIndex == 1) {
+                            Game.State = gsWindow;
+                            ShowInterfaceWindow("WHint6");
+                        } else if (Game.LevelIndex == 2) {
+                            Game.TutorialStep = 1;
+                            DoNexttutorialStep();
+                        }
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void TKovGameEngine::DrawScene() {
+    DrawFrameContent();
+    // Everything reported as changed this frame is shown this frame.
+    RedrawRects.insert(RedrawRects.end(), InvalidRects.begin(), InvalidRects.end());
+    for (TRect& r : RedrawRects) {
+        // Whole-screen invalidation names the last pixel; copies leave out the right and bottom
+        // edges, so widen such a rectangle to the screen's edge.
+        if (r.Right == 799) r.Right = 800;
+        if (r.Bottom == 599) r.Bottom = 600;
+        SurfEngine->CopyRect("MemoryBufer", "MemorySurface", r);
+    }
+    DrawMouseCursor();
+    ++FrameCount;
+}
+
+void TKovGameEngine::UpdateCursorRect() {
+    // The pointer's area of this and the previous frame; the held piece joins it later.
+    CursorRect =
+        TRect{std::min(MousePos.X, PrevMousePos.X) - 32, std::min(MousePos.Y, PrevMousePos.Y) - 32,
+              std::max(MousePos.X, PrevMousePos.X) + 48, std::max(MousePos.Y, PrevMousePos.Y) + 48};
+}
+
+void TKovGameEngine::PresentMemorySurface(const TRect* rect) {
+    const TSurface* shown = SurfEngine ? SurfEngine->GetSurface("MemorySurface") : nullptr;
+    if (!shown || !displayReady_) return;
+    TRects rects{rect ? *rect : TRect{0, 0, shown->Width, shown->Height}};
+    platform_.Present(
+        TPresentFrame{shown->Bits, shown->Pitch, shown->Width, shown->Height, SurfEngine->BitCount},
+        rects);
+}
+
+void TKovGameEngine::PauseGameTime() {
+    if (GamePaused) return;
+    Game.PauseStart = static_cast<int32_t>(TickCount());
+    GamePaused = true;
+}
+
+void TKovGameEngine::ResumeGameTime() {
+    if (!GamePaused) return;
+    int32_t d = static_cast<int32_t>(TickCount()) - Game.PauseStart;
+    ShiftLevelTimeStamps(Level, d);
+    GamePaused = false;
+}
+
+void TKovGameEngine::AppMessage(int32_t message) {
+    if (message != kMsgReactivate || !active_) return;
+    idleInstalled_ = true;
+    InvalidateWholeScreen();
+    if (SurfEngine && displayReady_) DrawScene();
+    RedrawRects.assign(1, TRect{0, 0, 799, 599});
+    ResumeSound();
+}
+
+void TKovGameEngine::AppActivate() {
+    active_ = true;
+    posted_.push_back(kMsgReactivate);
+    platform_.ShowCursor(false);
+}
+
+void TKovGameEngine::AppDeactivate() {
+    active_ = false;
+    idleInstalled_ = false;
+    StopDemo();
+    if (Game.State == gsPlay) {
+        // As the game-menu button does: pause, remember the state, show the menu.
+        PauseGameTime();
+        Game.SavedState = Game.State;
+        Game.State = gsWindow;
+        InvalidateWholeScreen();
+        if (SurfEngine && displayReady_) DrawScene();
+        ShowInterfaceWindow("WGameMenu");
+    } else {
+        PauseGameTime();
+    }
+    PauseSound();
+    platform_.ShowCursor(true);
+}
+
+void TKovGameEngine::AppException(const std::exception& e) {
+    idleInstalled_ = false;
+    platform_.ShowCursor(true);
+    platform_.MessageBox("Zorvan One", e.what());
+    if (active_) platform_.ShowCursor(false);
+    // The loop goes on (and closes the window at once when the failure was fatal).
+    idleInstalled_ = active_;
+}
+
+void TKovGameEngine::FormPaint() {
+    if (!SurfEngine || !displayReady_ || !SurfEngine->GetSurface("MemorySurface")) return;
+    DrawScene();
+    RedrawRects.clear();
+    PresentMemorySurface(nullptr);
+}
+
+void TKovGameEngine::WMMove() {
+    if (FullScreenMode == 1 || !displayReady_) return;
+    WindowOrigin = platform_.WindowPosition();
+}
+
+void TKovGameEngine::Close() {
+    closing_ = true;
+}
+
+void TKovGameEngine::ProcessPostedMessages() {
+    while (!posted_.empty()) {
+        int32_t message = posted_.front();
+        posted_.pop_front();
+        AppMessage(message);
+    }
+}
+
+bool TKovGameEngine::DeveloperMode() const {
+    return DebugMode == ZV_DEVELOPER_CODE;
+}

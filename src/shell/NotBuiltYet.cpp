@@ -1,0 +1,60 @@
+// Operations of the main form whose subsystems are not built yet. Each body stays empty until
+// its subsystem lands; the caller's order and conditions are already in place.
+#include "shell/KovGameEngine.h"
+
+// Options and play parameters.
+void TKovGameEngine::ReadOptions() {}
+void TKovGameEngine::WriteOptions() {}
+void TKovGameEngine::ReadGameParams() {}
+// Sound and music.
+void TKovGameEngine::InitSound() {}
+void TKovGameEngine::LoadAllMusic() {}
+void TKovGameEngine::ChangeMusic(const std::string&, int32_t, int32_t, int32_t, int32_t) {}
+void TKovGameEngine::TickMusicTimer(uint32_t) {}
+void TKovGameEngine::PauseSound() {}
+void TKovGameEngine::ResumeSound() {}
+// Archive.
+void TKovGameEngine::PrepareGameFolder() {}
+void TKovGameEngine::ReopenWorkingArchive() {}
+// Pictures and fonts.
+void TKovGameEngine::LoadPicturesFromFolder(const std::string&) {}
+void TKovGameEngine::LoadSurfaces(const std::string&) {}
+void TKovGameEngine::InstallProgress(const std::string&, int32_t) {}
+void TKovGameEngine::LoadingProgress(int32_t) {}
+void TKovGameEngine::LevelLoadingProgress(int32_t) {}
+void TKovGameEngine::LoadFonts() {}
+// Interface.
+void TKovGameEngine::LoadInterface() {}
+void TKovGameEngine::ReadLanguageSettings() {}
+void TKovGameEngine::TickInterface(uint32_t) {}
+void TKovGameEngine::ShowTitleWindow() {}
+void TKovGameEngine::ShowInterfaceWindow(const std::string&) {}
+void TKovGameEngine::SetInterfaceProperty(const std::string&, const std::string&,
+                                          const std::string&) {}
+void TKovGameEngine::CheckPressEnter(uint16_t, uint32_t) {}
+void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
+// Effects.
+void TKovGameEngine::LoadGameEffects() {}
+void TKovGameEngine::TickEffectsTimer(uint32_t) {}
+void TKovGameEngine::CreateGamePlayElemetsEffect(bool) {}
+void TKovGameEngine::DrawMouseCursor() {}
+// Game rules.
+void TKovGameEngine::LoadCatalogue(const std::string&) {}
+void TKovGameEngine::ClearLevel() {}
+void TKovGameEngine::NewFishkaInSteck(int32_t, int32_t) {}
+void TKovGameEngine::TickGamePlayTimer(uint32_t) {}
+void TKovGameEngine::TickLevelCompleteTimer(uint32_t) {}
+void TKovGameEngine::TickLayerFallTimer(uint32_t) {}
+// Presentation and meta-game.
+void TKovGameEngine::DrawFrameContent() {}
+void TKovGameEngine::DrawGameStateBackground() {}
+void TKovGameEngine::TickSceneFinish(uint32_t) {}
+void TKovGameEngine::TickCatThinkTimer(uint32_t) {}
+void TKovGameEngine::TickTitleTimer(uint32_t) {}
+void TKovGameEngine::LoadCatPictures() {}
+void TKovGameEngine::LoadMapAndPlayers() {}
+void TKovGameEngine::LoadHighScores() {}
+void TKovGameEngine::LoadAddLogos() {}
+void TKovGameEngine::StopDemo() {}
+void TKovGameEngine::DoNexttutorialStep() {}
+void TKovGameEngine::FreeEngines() {}

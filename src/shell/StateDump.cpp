@@ -1,0 +1,65 @@
+// The harness's dump of the game state as JSON. It grows with the game.
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <fstream>
+
+#include "data/KovLog.h"
+#include "shell/KovGameEngine.h"
+
+namespace {
+// The last lines of the main log, without their line ends.
+std::vector<std::string> LogTail(const std::string& path, size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    std::deque<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        if (lines.size() > count) lines.pop_front();
+    }
+    return {lines.begin(), lines.end()};
+}
+}  // namespace
+
+void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
+    using nlohmann::json;
+    json level = {
+        {"scrollX", Level.ScrollX},
+        {"scrollEnd", Level.ScrollEnd},
+        {"nextFishkaTime", Level.NextFishkaTime},
+        {"discardCooling", Level.DiscardCooling},
+        {"discardReadyTime", Level.DiscardReadyTime},
+        {"lastActionTime", Level.LastActionTime},
+        {"levelScore", Level.LevelScore},
+    };
+    json state = {
+        {"gameState", Game.State},
+        {"gameStateName", GameStateName(Game.State)},
+        {"savedState", Game.SavedState},
+        {"scene", Game.Scene},
+        {"levelIndex", Game.LevelIndex},
+        {"score", Game.Score},
+        {"mode", Game.Mode},
+        {"frameNow", FrameNow},
+        {"gamePaused", GamePaused},
+        {"fps", Fps},
+        {"fullScreenMode", FullScreenMode},
+        {"draggedFishka", DraggedFishka},
+        {"mouse", {MousePos.X, MousePos.Y}},
+        {"level", level},
+        {"logTail", LogTail(AppPath + ProgramName + ".log", 20)},
+    };
+    // Written beside the target and renamed, so a reader never sees half a file.
+    std::string temp = fileName + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << state.dump(2) << "\n";
+        if (!out) {
+            WriteLog("Script: can not write the state " + fileName);
+            return;
+        }
+    }
+    if (std::rename(temp.c_str(), fileName.c_str()) != 0)
+        WriteLog("Script: can not write the state " + fileName);
+}
