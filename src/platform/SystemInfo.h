@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// DiskFreeSpace, the free space of a disk, is one of the shared utility routines.
+#include "data/SFunctions.h"
+
 // "Linux 6.1.0 (Debian GNU/Linux 12 (bookworm))": kernel name and release, then the distribution's
 // pretty name when it has one. Empty when the kernel cannot be asked.
 std::string GetOSName();
@@ -12,7 +15,5 @@ bool HasCPUID();
 std::string GetProcessorName();
 // Physical memory in bytes.
 uint64_t TotalPhysicalMemory();
-// Free bytes for this user on the file system holding path; 0 when it cannot be asked.
-uint64_t DiskFreeSpace(const std::string& path);
 // The folder of the running executable, with trailing '/'.
 std::string ExecutableFolder();
