@@ -1,0 +1,52 @@
+// The options file "options.cfg" (the player's display and sound settings) and the play
+// parameters "GameParams.xml".
+#include <algorithm>
+
+#include "data/IniFile.h"
+#include "data/KovLog.h"
+#include "data/KovStrings.h"
+#include "shell/KovGameEngine.h"
+
+namespace {
+const char* const kOptions = "Options";
+}
+
+void TKovGameEngine::LoadOptions() {
+    TIniFile ini;
+    ini.Load(GamePath(AppPath, "options.cfg"));
+    ScreenWidth = ini.ReadInteger(kOptions, "ScreenWidth", 800);
+    ScreenHeight = ini.ReadInteger(kOptions, "ScreenHeight", 600);
+    BitsPerPixel = ini.ReadInteger(kOptions, "BitsPerPixel", 32);
+    // Volumes outside 0..100 are no volumes: they read as the default.
+    auto volume = [&](const char* key) {
+        int32_t v = ini.ReadInteger(kOptions, key, 100);
+        return v < 0 || v > 100 ? 100 : v;
+    };
+    SoundVolume = volume("SoundVolume");
+    MusicVolume = volume("MusicVolume");
+    DebugMode = ini.ReadInteger(kOptions, "DebugMode", 0);
+    StoredFullScreenMode = ini.ReadInteger(kOptions, "FullScreenMode", 0);
+    FullScreenMode = FullScreenOverride ? *FullScreenOverride : StoredFullScreenMode;
+    WindowModeX = ini.ReadInteger(kOptions, "WindowModeX", 0);
+    WindowModeY = ini.ReadInteger(kOptions, "WindowModeY", 0);
+    TurnOffHint = ini.ReadInteger(kOptions, "TurnOffHint", 0);
+    PlayerName = ini.ReadString(kOptions, "PlayerName", "Player");
+    AnimationImages = ini.ReadInteger(kOptions, "AnimationImages", 0);
+}
+
+void TKovGameEngine::SaveOptions() {
+    std::string fileName = GamePath(AppPath, "options.cfg");
+    TIniFile ini;
+    ini.Load(fileName);
+    ini.WriteString("Version", "Build", "104");
+    ini.WriteString(kOptions, "PlayerName", PlayerName);
+    ini.WriteInteger(kOptions, "SoundVolume", SoundVolume);
+    ini.WriteInteger(kOptions, "MusicVolume", MusicVolume);
+    // --fullscreen and --window hold for one run only.
+    ini.WriteInteger(kOptions, "FullScreenMode",
+                     FullScreenOverride ? StoredFullScreenMode : FullScreenMode);
+    ini.WriteInteger(kOptions, "TurnOffHint", TurnOffHint);
+    ini.WriteInteger(kOptions, "BitsPerPixel", BitsPerPixel);
+    ini.WriteInteger(kOptions, "AnimationImages", 0);
+    ini.Save(fileName);
+}

@@ -1,0 +1,111 @@
+// Sound and music of the main form: start-up of the device, immediate and timed sounds, the
+// scheduled change of music, volumes and the pause while the game is in the background.
+#include "data/KovLog.h"
+#include "shell/KovGameEngine.h"
+
+void TKovGameEngine::InitSound() {
+    std::string errorText;
+    SoundOk = Audio->Init(errorText);
+    if (SoundOk) {
+        Audio->Start();
+    } else {
+        WriteLog("Sound is off: " + errorText);
+    }
+    Audio->SetGlobalVolumes(MusicVolume, SoundVolume);
+}
+
+void TKovGameEngine::PlaySound(const std::string& name) {
+    PlayFromList(*Audio, name, MusicList, MusicVolume, SoundVolume, 0, CurrentMusic, 1000);
+}
+
+void TKovGameEngine::ChangeMusic(const std::string& name, int32_t fadeOut, int32_t slideIn,
+                                 int32_t position, int32_t delay) {
+    uint32_t handle = MusicHandle(CurrentMusic, MusicList);
+    if (handle != 0) Audio->ChannelSlideVolume(handle, 0, fadeOut);
+    PendingMusic = name;
+    PendingMusicTime = static_cast<int32_t>(TickCount()) + fadeOut + delay;
+    PendingMusicSlide = slideIn;
+    PendingMusicPosition = static_cast<uint16_t>(position);
+}
+
+void TKovGameEngine::AddSoundEffect(const std::string& name, int32_t start, uint8_t repeating,
+                                    int32_t period, int32_t workPeriod, int32_t pausePeriod) {
+    TSoundEffect e;
+    e.Name = name;
+    e.StartTime = start == -1 ? static_cast<int32_t>(FrameNow) : start;
+    e.Repeating = repeating;
+    e.Period = period;
+    e.WorkPeriod = workPeriod;
+    e.PausePeriod = pausePeriod;
+    e.WindowStart = e.StartTime;
+    Game.SoundEffects.push_back(e);
+}
+
+void TKovGameEngine::TickMusicTimer(uint32_t now) {
+    KovGuard("Exception error in TKovGameEngine.TickMusicTimer!", [&] {
+        if (PendingMusicTime != -1 && static_cast<int32_t>(now) > PendingMusicTime) {
+            PendingMusicTime = -1;
+            StopMusic(*Audio, MusicList, false);
+            PlayFromList(*Audio, PendingMusic, MusicList, MusicVolume, SoundVolume,
+                         PendingMusicPosition, CurrentMusic, PendingMusicSlide);
+        }
+        // A stamp is due when it is negative or earlier than the frame's tick count.
+        auto due = [this](int32_t stamp) {
+            return stamp < 0 || static_cast<uint32_t>(stamp) < FrameNow;
+        };
+        auto& effects = Game.SoundEffects;
+        size_t i = 0;
+        while (i < effects.size()) {
+            TSoundEffect& e = effects[i];
+            if (due(e.StartTime)) {
+                if (e.Repeating == 0) {
+                    std::string name = e.Name;
+                    effects.erase(effects.begin() + static_cast<long>(i));
+                    PlaySound(name);
+                    continue;  // the next entry has moved into this place
+                }
+                if (e.WorkPeriod < 1) {
+                    PlaySound(e.Name);
+                    e.StartTime = static_cast<int32_t>(FrameNow) + e.Period;
+                } else if (due(e.WindowStart)) {
+                    if (static_cast<int64_t>(FrameNow) <
+                        static_cast<int64_t>(e.WindowStart) + e.WorkPeriod) {
+                        PlaySound(e.Name);
+                        e.StartTime = static_cast<int32_t>(FrameNow) + e.Period;
+                    } else {
+                        e.WindowStart += e.WorkPeriod + e.PausePeriod;
+                    }
+                }
+            }
+            ++i;
+        }
+    });
+}
+
+void TKovGameEngine::ChangeVolumes(int32_t musicVolume, int32_t soundVolume) {
+    bool wasSilent = MusicVolume == 0;
+    MusicVolume = musicVolume;
+    SoundVolume = soundVolume;
+    Audio->SetGlobalVolumes(MusicVolume, SoundVolume);
+    if (wasSilent && MusicVolume != 0) {
+        uint32_t handle = MusicHandle(CurrentMusic, MusicList);
+        if (handle != 0) {
+            // The module never started while silent: its own volume is still full.
+            Audio->ChannelSetVolume(handle, 100);
+            Audio->MusicPlay(handle, 0, true);
+        }
+    }
+}
+
+void TKovGameEngine::PauseSound() {
+    Audio->Pause();
+}
+
+void TKovGameEngine::ResumeSound() {
+    Audio->Start();
+}
+
+void TKovGameEngine::FreeAllMusic() {
+    while (!MusicList.empty()) DeleteMusic(*Audio, 0, MusicList);
+    Audio->Stop();
+}
