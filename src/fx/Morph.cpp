@@ -259,6 +259,7 @@ void TKovMorph::ApplyByType(int32_t type, const TVector3& v, int32_t functionInd
             double ms = std::nearbyint(static_cast<double>(v.X) * 1000.0);
             constexpr double lo = std::numeric_limits<int32_t>::min();
             constexpr double hi = std::numeric_limits<int32_t>::max();
+            if (std::isnan(ms)) ms = 0;
             return SetTimeOffset(static_cast<int32_t>(ms < lo ? lo : (ms > hi ? hi : ms)));
         }
         case dtFunctionParam: {

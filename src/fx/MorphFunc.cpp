@@ -181,7 +181,7 @@ void TKovParabolicFunc::SetParam(int32_t index, std::span<const float> values) {
 void TKovParabolicFunc::GetValue(uint32_t time, TVector3& value) const {
     value = {};
     double t = time * 0.001;
-    for (int i = 0; i < Dim; ++i) value[i] = static_cast<float>(P[i] + t * (V[i] + t * A[i]));
+    for (int i = 0; i < Dim; ++i) value[i] = NarrowToFloat(P[i] + t * (V[i] + t * A[i]));
 }
 
 // --- library ---

@@ -148,5 +148,5 @@ float EvaluatePeriodicTerm(const PeriodicTerm& term, double seconds) {
     if (term.Nested) phase += term.G3 * std::sin(term.A3 * t + term.B3);
     double v = term.G1 * std::sin(phase);
     if (term.Product) v *= std::sin(term.A2 * t + term.B2);
-    return static_cast<float>(v + term.C);
+    return NarrowToFloat(v + term.C);
 }

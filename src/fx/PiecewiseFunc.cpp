@@ -133,8 +133,8 @@ void TKovPiecewiseFunc::GetValue(uint32_t time, TVector3& value) const {
     } else {
         // In double so that far apart points cannot overflow into infinities.
         for (int i = 0; i < Dim; ++i)
-            value[i] = static_cast<float>(piece.P0[i] + static_cast<double>(u) *
-                                                            (double(piece.P3[i]) - piece.P0[i]));
+            value[i] = NarrowToFloat(piece.P0[i] +
+                                     static_cast<double>(u) * (double(piece.P3[i]) - piece.P0[i]));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "fx/Vectors.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "data/KovLog.h"
@@ -11,6 +12,13 @@ int ClampDim(int dim) {
     return dim < 1 ? 1 : (dim > 3 ? 3 : dim);
 }
 }  // namespace
+
+float NarrowToFloat(double d) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (d > kMax) return std::numeric_limits<float>::infinity();
+    if (d < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
 
 float VectLength2(const TVector3& v, int dim) {
     return VectDot(v, v, dim);
@@ -223,7 +231,7 @@ float BezierLength(const TBezierCurve& curve, int dim, float tolerance) {
     TCurveD c{};
     for (int p = 0; p < 4; ++p)
         for (int i = 0; i < dim; ++i) c.P[p][i] = curve.P[p][i];
-    return static_cast<float>(LengthD(c, dim, tolerance, 0));
+    return NarrowToFloat(LengthD(c, dim, tolerance, 0));
 }
 
 TVector3 StrToVect(std::string_view s) {

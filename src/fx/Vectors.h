@@ -29,6 +29,9 @@ struct TMatrix4 {
 
 inline constexpr float kPi = 3.14159265358979323846f;
 
+// A double as a float, infinite beyond the float range (a plain conversion would be undefined).
+float NarrowToFloat(double d);
+
 float VectLength(const TVector3& v, int dim);
 float VectLength2(const TVector3& v, int dim);
 float VectDot(const TVector3& a, const TVector3& b, int dim);
