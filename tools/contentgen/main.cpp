@@ -1,0 +1,44 @@
+// The content generator: one executable, one subcommand per kind of content.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "sound/SoundCommands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>& args);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"sound", zv::sound::RunSoundCommand, "sound RECIPE.txt --ogg OUT.ogg [--wav LISTING.wav]"},
+    {"music", zv::sound::RunMusicCommand, "music PARAMS.txt --module OUT.mo3 [--wav LISTING.wav]"},
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage:\n");
+    for (const auto& c : kCommands) std::fprintf(stderr, "  contentgen %s\n", c.usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    std::string name = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    for (const auto& c : kCommands) {
+        if (name != c.name) continue;
+        try {
+            return c.run(args);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "contentgen %s: %s\n", c.name, e.what());
+            return 1;
+        }
+    }
+    return Usage();
+}
