@@ -3,6 +3,7 @@
 // one place the platform's events arrive. Each topic's operations live in their own file:
 //   shell/GameEngineStart.cpp   start-up (FormCreate, RunGame) and shutdown (FormDestroy)
 //   shell/MainLoop.cpp          the frame loop, game-state ticks, pause, activation, failures
+//   shell/GameFolder.cpp        the working archive: first-start build, opening, fetching
 //   shell/Harness.cpp           the application driver, scripted input and the state dump
 //   shell/NotBuiltYet.cpp       operations whose subsystems are still to come
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "data/FileFolder.h"
 #include "data/KovTypes.h"
 #include "game/GameTypes.h"
 #include "platform/Platform.h"
@@ -43,6 +45,7 @@ class TKovGameEngine : public IKovScriptHost {
     std::optional<int32_t> FullScreenOverride;
 
     // ---- Engines ----
+    std::unique_ptr<TFileFolder> Folder;  // the working archive temp/game.zxc
     const std::string ProgramName = "ZorvanOne";
     std::unique_ptr<TSurfEngine> SurfEngine;
 
@@ -84,6 +87,9 @@ class TKovGameEngine : public IKovScriptHost {
                         std::string& errorText);
     void FreeDirectDraw();
     void PrepareGameFolder();
+    // The named entry, loaded and rewound; owned by the archive. A missing entry raises
+    // "Can not find " + name + "in file folder".
+    TMemoryStream& GetFolderStream(TFileFolder* folder, const std::string& name);
     void CreateMemorySurfaces();
     void LoadPicturesFromFolder(const std::string& dir);
     void LoadSurfaces(const std::string& listName);

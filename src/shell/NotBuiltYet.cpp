@@ -13,13 +13,9 @@ void TKovGameEngine::ChangeMusic(const std::string&, int32_t, int32_t, int32_t, 
 void TKovGameEngine::TickMusicTimer(uint32_t) {}
 void TKovGameEngine::PauseSound() {}
 void TKovGameEngine::ResumeSound() {}
-// Archive.
-void TKovGameEngine::PrepareGameFolder() {}
-void TKovGameEngine::ReopenWorkingArchive() {}
 // Pictures and fonts.
 void TKovGameEngine::LoadPicturesFromFolder(const std::string&) {}
 void TKovGameEngine::LoadSurfaces(const std::string&) {}
-void TKovGameEngine::InstallProgress(const std::string&, int32_t) {}
 void TKovGameEngine::LoadingProgress(int32_t) {}
 void TKovGameEngine::LevelLoadingProgress(int32_t) {}
 void TKovGameEngine::LoadFonts() {}
