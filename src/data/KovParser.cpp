@@ -121,6 +121,26 @@ TPatternParts SplitPattern(std::string pattern, bool withAttribute, size_t count
     return parts;
 }
 
+// FlattenSpaces appended to out, copying the runs between blanks to make whole.
+void AppendFlattened(std::string& out, std::string_view s) {
+    out.reserve(out.size() + s.size());
+    size_t done = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\t') {
+            out.append(s.data() + done, i - done);
+            out += ' ';
+            done = i + 1;
+        } else if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+            out.append(s.data() + done, i - done);
+            out += ' ';
+            done = i + 2;
+            ++i;
+        }
+    }
+    out.append(s.data() + done, s.size() - done);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -160,18 +180,7 @@ std::string ExtractBetween(std::string_view s, std::string_view open, std::strin
 
 std::string FlattenSpaces(std::string_view s) {
     std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-            out += ' ';
-            ++i;
-        } else if (c == '\t') {
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
+    AppendFlattened(out, s);
     return out;
 }
 
@@ -253,16 +262,15 @@ void TKovXMLTag::AddAttribute(const std::string& name, const std::string& value)
     Attributes.push_back(TKovParserAttribute{name, value});
 }
 
-TKovXMLTag* TKovXMLTag::AddTagByString(const std::string& s) {
+TKovXMLTag* TKovXMLTag::AddTagByString(std::string_view text) {
     TKovXMLTag* tag = AddTag(std::string());
-    size_t blank = s.find(' ');
-    if (blank == std::string::npos) {
-        tag->Name = s;
+    size_t blank = text.find(' ');
+    if (blank == std::string_view::npos) {
+        tag->Name.assign(text);
         return tag;
     }
-    tag->Name = s.substr(0, blank);
+    tag->Name.assign(text.substr(0, blank));
     const std::string& name = tag->Name;
-    std::string_view text(s);
     size_t a = blank;
     while (a < text.size()) {
         size_t eq = text.find('=', a);
@@ -520,11 +528,16 @@ void TKovParser::MakeTypifiedLines() {
     std::vector<std::string> out;
     auto addText = [&out](std::string_view piece) {
         piece = TrimView(piece);
-        if (!piece.empty()) out.push_back('0' + XMLDecode(FlattenSpaces(piece)));
+        if (piece.empty()) return;
+        std::string line(1, '0');
+        AppendFlattened(line, piece);
+        if (line.find('&') != std::string::npos)
+            line = '0' + XMLDecode(std::string_view(line).substr(1));
+        out.push_back(std::move(line));
     };
     auto addLine = [&out](char kind, std::string_view content) {
         std::string line(1, kind);
-        line += content;
+        AppendFlattened(line, content);
         out.push_back(std::move(line));
     };
 
@@ -554,7 +567,7 @@ void TKovParser::MakeTypifiedLines() {
                 Lines.clear();
                 return;
             }
-            addLine('4', FlattenSpaces(text.substr(f + 2, e - f - 2)));
+            addLine('4', text.substr(f + 2, e - f - 2));
             a = e + 2;
         } else {
             size_t g = noCloseLeft ? npos : text.find('>', f + 1);
@@ -566,12 +579,12 @@ void TKovParser::MakeTypifiedLines() {
             }
             std::string_view inside = text.substr(f + 1, g - f - 1);
             if (!inside.empty() && inside.front() == '/') {
-                addLine('1', FlattenSpaces(TrimView(inside.substr(1))));
+                addLine('1', TrimView(inside.substr(1)));
             } else if (!inside.empty() && inside.back() == '/') {
                 inside.remove_suffix(1);
-                addLine('2', FlattenSpaces(TrimView(inside)));
+                addLine('2', TrimView(inside));
             } else {
-                addLine('3', FlattenSpaces(TrimView(inside)));
+                addLine('3', TrimView(inside));
             }
             a = g + 1;
         }
@@ -585,7 +598,7 @@ void TKovParser::BuildTree() {
     TKovXMLTag* current = this;
     for (const std::string& line : Lines) {
         if (line.empty()) continue;
-        std::string content = line.substr(1);
+        std::string_view content = std::string_view(line).substr(1);
         switch (line[0]) {
             case '3':
                 current = current->AddTagByString(content);

@@ -36,8 +36,8 @@ class TKovXMLTag {
     TKovXMLTag(const TKovXMLTag&) = delete;
     TKovXMLTag& operator=(const TKovXMLTag&) = delete;
 
-    void SetName(const std::string& s) { Name = s; }
-    void SetValue(const std::string& s) { Value = s; }
+    void SetName(std::string_view s) { Name.assign(s); }
+    void SetValue(std::string_view s) { Value.assign(s); }
 
     // Appends a new child and returns it.
     TKovXMLTag* AddTag(const std::string& name, const std::string& value = std::string());
@@ -47,7 +47,7 @@ class TKovXMLTag {
     // Appends a child built from the inside of a start tag ("Name a=\"1\" b=\"2\"") and returns it.
     // A malformed attribute list keeps the name and the attributes before the fault; the fault
     // goes to the log only.
-    TKovXMLTag* AddTagByString(const std::string& s);
+    TKovXMLTag* AddTagByString(std::string_view s);
     // Frees and removes one child; an index out of range does nothing.
     void DeleteTag(int index);
     void ClearTags();
