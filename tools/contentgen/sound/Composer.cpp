@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kRowsPerBeat = 4;
 
-// Channels of the modules.
+// Channels of the modules. The pad has two banks of four voices: each chord starts on one bank
+// while the other releases the chord before, so the chords cross-fade.
 enum Channel {
     kLead = 0,
     kEcho = 1,
@@ -21,15 +22,15 @@ enum Channel {
     kArpA = 3,
     kArpB = 4,
     kBass = 5,
-    kPad = 6,  // 6..9
-    kKick = 10,
-    kShaker = 11,
-    kRim = 12,
-    kControl = 13,  // global volume only
-    kChannels = 14,
+    kPad = 6,  // 6..13
+    kKick = 14,
+    kShaker = 15,
+    kRim = 16,
+    kControl = 17,  // global volume only
+    kChannels = 18,
 };
-constexpr uint8_t kPan[kChannels] = {0x90, 0x50, 0xB0, 0x60, 0xA0, 0x80, 0x48,
-                                     0xB8, 0x68, 0x98, 0x80, 0xA8, 0x68, 0x80};
+constexpr uint8_t kPan[kChannels] = {0x90, 0x50, 0xB0, 0x60, 0xA0, 0x80, 0x48, 0xB8, 0x68,
+                                     0x98, 0x50, 0xB0, 0x70, 0x90, 0x80, 0xA8, 0x68, 0x80};
 
 const std::vector<std::string> kRoles = {"pad",  "lead", "arp",    "bell",
                                          "bass", "kick", "shaker", "rim"};
@@ -307,6 +308,7 @@ std::vector<Event> Composer::SectionEvents(const MusicSection& s) const {
     }
     if (has("pad")) {
         std::vector<int> voicing;
+        int bank = 1;
         for (int row = 0; row < rows; ++row) {
             const ChordSymbol& chord = ChordAt(s, row);
             bool change = row == 0 || &chord != &ChordAt(s, row - 1);
@@ -336,12 +338,15 @@ std::vector<Event> Composer::SectionEvents(const MusicSection& s) const {
             }
             if (best.empty()) continue;
             voicing = best;
-            for (size_t k = 0; k < 4; ++k) {
-                if (k < voicing.size())
-                    ev.push_back({row, kPad + static_cast<int>(k), static_cast<uint8_t>(voicing[k]),
-                                  Instrument("pad"), 24});
+            bank ^= 1;
+            for (int k = 0; k < 4; ++k) {
+                int on = kPad + 4 * bank + k, off = kPad + 4 * (bank ^ 1) + k;
+                if (k < static_cast<int>(voicing.size()))
+                    ev.push_back(
+                        {row, on, static_cast<uint8_t>(voicing[k]), Instrument("pad"), 24});
                 else
-                    ev.push_back({row, kPad + static_cast<int>(k), kXmKeyOff, 0, -1});
+                    ev.push_back({row, on, kXmKeyOff, 0, -1});
+                ev.push_back({row, off, kXmKeyOff, 0, -1});
             }
         }
     }
