@@ -399,13 +399,16 @@ XmModule Composer::Compose() {
             for (const auto& candidate : plan_.sections)
                 if (candidate.name == name) s = &candidate;
             std::vector<Event> events = SectionEvents(*s);
+            std::set<int> used;
+            for (const Event& e : events) used.insert(e.channel);
             int rows = static_cast<int>(s->bars.size()) * rowsPerBar_;
             int count = (rows + patternRows - 1) / patternRows;
             std::vector<uint8_t> indices;
             for (int p = 0; p < count; ++p) {
                 XmPattern pattern(patternRows, kChannels);
                 // Channels silent in this section let go of any note still held from before.
-                for (int ch = 0; ch < kControl; ++ch) pattern.At(0, ch).note = kXmKeyOff;
+                for (int ch = 0; ch < kControl; ++ch)
+                    if (!used.count(ch)) pattern.At(0, ch).note = kXmKeyOff;
                 for (const Event& e : events) {
                     int row = e.row - p * patternRows;
                     if (row < 0 || row >= patternRows || e.row >= rows) continue;

@@ -107,12 +107,16 @@ XmInstrument Looped(const std::string& name, std::vector<double> loop, double hz
     return ins;
 }
 
-XmInstrument OneShot(const std::string& name, const std::vector<double>& x, double hz) {
+// A struck sound rings out by itself; letting go of the key fades it within 0.3 s instead of
+// cutting it off.
+XmInstrument OneShot(const std::string& name, const std::vector<double>& x, double hz, int bpm) {
     XmInstrument ins;
     ins.name = name;
     ins.sample.name = name;
     ins.sample.data = ToPcm16(x);
     TuneSample(ins.sample, kR, MidiOf(hz));
+    ins.volume.points = {{0, 64}, {1, 64}, {static_cast<uint16_t>(1 + Ticks(0.3, bpm)), 0}};
+    ins.volume.sustain = 1;
     return ins;
 }
 
@@ -194,7 +198,7 @@ XmInstrument MakeInstrument(const std::string& role, const std::string& style, i
         } else {
             Unknown(role, style);
         }
-        return OneShot("arp " + style, StruckTone(c4, seconds, ps), c4);
+        return OneShot("arp " + style, StruckTone(c4, seconds, ps), c4, bpm);
     }
     if (role == "bell") {
         if (style == "celesta")
@@ -202,13 +206,13 @@ XmInstrument MakeInstrument(const std::string& role, const std::string& style, i
                 "bell celesta",
                 StruckTone(c4 * 4.0, 1.2,
                            {{1, 1, 0.8}, {2, 0.22, 0.35}, {3, 0.07, 0.18}, {4.07, 0.04, 0.09}}),
-                c4 * 4.0);
+                c4 * 4.0, bpm);
         if (style == "vibes")
             return OneShot(
                 "bell vibes",
                 StruckTone(c4 * 2.0, 1.3, {{1, 1, 1.0}, {3.99, 0.2, 0.25}, {10, 0.04, 0.05}}, 5.0,
                            0.25),
-                c4 * 2.0);
+                c4 * 2.0, bpm);
         Unknown(role, style);
     }
     if (role == "bass") {
@@ -252,7 +256,7 @@ XmInstrument MakeInstrument(const std::string& role, const std::string& style, i
                        0.6 * std::sin(2.0 * kPi * 1700.0 * t) * std::exp(-t / 0.02);
             }
         }
-        return OneShot(role + " soft", x, c4);
+        return OneShot(role + " soft", x, c4, bpm);
     }
     throw std::invalid_argument("unknown instrument role \"" + role + "\"");
 }
