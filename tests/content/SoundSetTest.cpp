@@ -57,7 +57,7 @@ const SoundCase kSounds[] = {
     {"CatMagicPortal.ogg", 0.5, 2.5, false},
     {"CatMagicRain.ogg", 0.5, 3.0, false},
     {"CatMagicStar.ogg", 0.5, 2.5, false},
-    {"CatPlay.ogg", 0.3, 1.5, false},
+    {"CatPlay.ogg", 0.3, 2.0, false},
     {"CatScared.ogg", 0.3, 1.5, false},
     {"CatShake.ogg", 0.3, 1.5, false},
     {"ClickTitleCat.ogg", 0.3, 1.5, false},
