@@ -417,7 +417,10 @@ XmModule Composer::Compose() {
                         if (cell.note == 0 || cell.note == kXmKeyOff) cell = XmCell{kXmKeyOff};
                         continue;
                     }
-                    cell.note = XmNote(e.note);
+                    int midi = e.note;  // kept within the module's eight octaves
+                    while (midi > 107) midi -= 12;
+                    while (midi < 12) midi += 12;
+                    cell.note = XmNote(midi);
                     cell.instrument = static_cast<uint8_t>(e.instrument);
                     cell.volume = static_cast<uint8_t>(0x10 + std::clamp(e.volume, 0, 64));
                     cell.effect = 0x08;  // set panning

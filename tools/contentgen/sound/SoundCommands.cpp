@@ -92,7 +92,12 @@ int RunMusicCommand(const std::vector<std::string>& args) {
     const std::string& out = a.options["--module"];
     std::string name = std::filesystem::path(out).filename().string();
     MusicPlan plan = ReadMusicPlan(LoadRecipe(a.input));
-    XmModule module = ComposeModule(plan);
+    XmModule module;
+    try {
+        module = ComposeModule(plan);
+    } catch (const std::invalid_argument& e) {
+        throw RecipeError(a.input + ": " + e.what());
+    }
 
     // Mixed once at full global volume, then turned down to the plan's loudness.
     double seconds = 0.0;
