@@ -23,6 +23,18 @@ enum TGameState : int32_t {
 
 const char* GameStateName(int32_t state);
 
+// A timed sound: one-shot, or repeating with optional on/off windows.
+struct TSoundEffect {
+    std::string Name;
+    int32_t StartTime = -1;  // the next moment at which it may play
+    uint8_t Repeating = 0;   // 0 one-shot
+    int32_t Period = 0;      // repeating: from one playing to the next
+    int32_t WorkPeriod = 0;  // length of an on-window; < 1: no windows
+    int32_t PausePeriod = 0;
+    int32_t WindowStart = -1;  // start of the current on-window
+};
+using TSoundEffects = std::vector<TSoundEffect>;
+
 struct TLevel {
     bool LevelDone = false;
     std::string BackPicture;
@@ -54,6 +66,12 @@ struct TGame {
     int32_t Scene = 1;           // 1 .. 12
     int32_t TutorialStep = 0;
     std::vector<std::string> SurfaceNames;  // pictures kept for the whole run
+    TSoundEffects SoundEffects;             // timed sounds
+    // Play parameters.
+    int32_t FishkaShiftYUp = 0;
+    int32_t CheckBornBonusTime = 0;
+    int32_t BonusLifeTime = 0;
+    double BonusBornProb = 0;
 };
 
 // Moves the level's running time stamps later by d milliseconds after a pause: the discard

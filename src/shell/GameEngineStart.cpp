@@ -13,6 +13,7 @@ TKovGameEngine::TKovGameEngine(IKovPlatform& platform, IKovClock& clock,
                                const TKovStartOptions& options)
     : platform_(platform), clock_(clock), options_(options) {
     FullScreenOverride = options.FullScreen;
+    Audio = std::make_unique<TKovAudio>(options.Headless, clock);
 }
 
 TKovGameEngine::~TKovGameEngine() = default;
@@ -45,7 +46,7 @@ void TKovGameEngine::FormCreate(bool withSender) {
                 static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
         }
 
-        ReadOptions();
+        LoadOptions();
         KovGuard("Bass init error.", [&] {
             InitSound();
             WriteLog("Bass init Ok...");
@@ -61,7 +62,7 @@ void TKovGameEngine::FormCreate(bool withSender) {
         LevelKey = ZV_LEVEL_KEY;
     }
     // For every caller, also the window-mode switch: options again and the window's style.
-    ReadOptions();
+    LoadOptions();
     if (FullScreenOverride) FullScreenMode = *FullScreenOverride;
 }
 
@@ -94,7 +95,8 @@ void TKovGameEngine::RunGame() {
         WriteLog("Surface mode: " + SurfEngine->FormatName);
         CreateMemorySurfaces();
 
-        ChangeMusic("vibe-bgm.mo3", MusicVolume, 1000, 0, SoundVolume);
+        PlayFromList(*Audio, "vibe-bgm.mo3", MusicList, MusicVolume, SoundVolume, 0, CurrentMusic,
+                     1000);
 
         LoadPicturesFromFolder(AppPath);
         LoadSurfaces("surfaces.dat");
@@ -103,7 +105,7 @@ void TKovGameEngine::RunGame() {
 
         LoadHighScores();
         WriteLog("Changed Language Ok...");
-        ReadGameParams();
+        LoadGameParams(GamePath(AppPath, "GameParams.xml"));
 
         Game.GameStartTime = static_cast<int32_t>(TickCount());
         FrameNow = PrevFrameTime = TickCount();
@@ -173,12 +175,14 @@ void TKovGameEngine::CreateMemorySurfaces() {
 
 void TKovGameEngine::FormDestroy() {
     WriteLog("Average FPS: " + FormatGeneral(AverageFps, 3));
-    WriteOptions();
+    SaveOptions();
     idleInstalled_ = false;
     ClearLevel();
     SurfEngine.reset();
     FreeDirectDraw();
     FreeEngines();
+    Game.SoundEffects.clear();
+    FreeAllMusic();
     RedrawRects.clear();
     InvalidRects.clear();
 }

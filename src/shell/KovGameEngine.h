@@ -15,9 +15,11 @@
 #include "data/FileFolder.h"
 #include "data/KovTypes.h"
 #include "game/GameTypes.h"
+#include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "render/SurfEngine.h"
 #include "shell/CommandLine.h"
+#include "shell/Music.h"
 #include "shell/Script.h"
 
 // Private application message: the application became active again.
@@ -37,16 +39,30 @@ class TKovGameEngine : public IKovScriptHost {
     int32_t BitsPerPixel = 32;
     int32_t SoundVolume = 100, MusicVolume = 100;
     int32_t FullScreenMode = 0;  // 1 full screen, 0 window
-    int32_t WindowModeX = 100, WindowModeY = 100;
-    std::string PlayerName;
-    int32_t AnimationImages = 1;
+    int32_t WindowModeX = 0, WindowModeY = 0;
+    std::string PlayerName = "Player";
+    int32_t AnimationImages = 0;
     int32_t DebugMode = 0;  // equals the developer code in developer mode
+    int32_t TurnOffHint = 0;
     // --fullscreen / --window: applied over the options file for this run only.
     std::optional<int32_t> FullScreenOverride;
+
+    // The options file's own full-screen value, written back whatever this run overrides.
+    int32_t StoredFullScreenMode = 0;
 
     // ---- Engines ----
     std::unique_ptr<TFileFolder> Folder;  // the working archive temp/game.zxc
     const std::string ProgramName = "ZorvanOne";
+    std::unique_ptr<TKovAudio> Audio;
+
+    // ---- Music ----
+    TMusicList MusicList;
+    std::string CurrentMusic;
+    std::string PendingMusic;
+    int32_t PendingMusicTime = -1;
+    int32_t PendingMusicSlide = 1000;
+    uint16_t PendingMusicPosition = 0;
+    bool SoundOk = false;
     std::unique_ptr<TSurfEngine> SurfEngine;
 
     // ---- Frame state ----
@@ -116,6 +132,26 @@ class TKovGameEngine : public IKovScriptHost {
     void WMMove();
     void Close();  // asks the loop to end; destruction follows
 
+    // ---- Options and play parameters (shell/Options.cpp) ----
+    void LoadOptions();
+    void SaveOptions();
+    void LoadGameParams(const std::string& fileName);
+
+    // ---- Sound and music (shell/Sound.cpp) ----
+    void InitSound();
+    void LoadAllMusic();
+    void PlaySound(const std::string& name);
+    void ChangeMusic(const std::string& name, int32_t fadeOut, int32_t slideIn, int32_t position,
+                     int32_t delay);
+    void AddSoundEffect(const std::string& name, int32_t start, uint8_t repeating, int32_t period,
+                        int32_t workPeriod, int32_t pausePeriod);
+    void TickMusicTimer(uint32_t now);
+    // New volumes from the options window; music that was silent starts from its beginning.
+    void ChangeVolumes(int32_t musicVolume, int32_t soundVolume);
+    void PauseSound();
+    void ResumeSound();
+    void FreeAllMusic();
+
     // ---- Input (routed by game state) ----
     void FormMouseMove(uint32_t shift, int32_t x, int32_t y);
     void FormMouseDown(TKovMouseButton button, uint32_t shift, int32_t x, int32_t y);
@@ -126,11 +162,7 @@ class TKovGameEngine : public IKovScriptHost {
     void FormKeyUp(uint16_t key, uint32_t shift);
 
     // ---- Operations of subsystems still to come (empty until built) ----
-    void ReadOptions();
-    void ChangeMusic(const std::string& name, int32_t volume, int32_t slideMs, int32_t position,
-                     int32_t soundVolume);
     void LoadHighScores();
-    void ReadGameParams();
     void LoadAddLogos();
     void ShowTitleWindow();
     void LoadCatPictures();
@@ -148,14 +180,10 @@ class TKovGameEngine : public IKovScriptHost {
     void DoNexttutorialStep();
     void CheckPressEnter(uint16_t key, uint32_t shift);
     void CheckPressEscape(uint16_t key, uint32_t shift);
-    void WriteOptions();
-    void InitSound();
-    void LoadAllMusic();
     void LoadFonts();
     void LoadInterface();
     void ReadLanguageSettings();
     void TickEffectsTimer(uint32_t now);
-    void TickMusicTimer(uint32_t now);
     void TickInterface(uint32_t now);
     void TickGamePlayTimer(uint32_t now);
     void TickLevelCompleteTimer(uint32_t now);
@@ -167,8 +195,6 @@ class TKovGameEngine : public IKovScriptHost {
     void CreateGamePlayElemetsEffect(bool hide);
     void NewFishkaInSteck(int32_t fishType, int32_t kind);
     void ClearLevel();
-    void PauseSound();
-    void ResumeSound();
 
     // ---- Harness ----
     uint32_t ScriptNow() const override;

@@ -2,17 +2,6 @@
 // its subsystem lands; the caller's order and conditions are already in place.
 #include "shell/KovGameEngine.h"
 
-// Options and play parameters.
-void TKovGameEngine::ReadOptions() {}
-void TKovGameEngine::WriteOptions() {}
-void TKovGameEngine::ReadGameParams() {}
-// Sound and music.
-void TKovGameEngine::InitSound() {}
-void TKovGameEngine::LoadAllMusic() {}
-void TKovGameEngine::ChangeMusic(const std::string&, int32_t, int32_t, int32_t, int32_t) {}
-void TKovGameEngine::TickMusicTimer(uint32_t) {}
-void TKovGameEngine::PauseSound() {}
-void TKovGameEngine::ResumeSound() {}
 // Pictures and fonts.
 void TKovGameEngine::LoadPicturesFromFolder(const std::string&) {}
 void TKovGameEngine::LoadSurfaces(const std::string&) {}

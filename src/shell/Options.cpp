@@ -1,10 +1,17 @@
 // The options file "options.cfg" (the player's display and sound settings) and the play
 // parameters "GameParams.xml".
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "data/IniFile.h"
+#include "data/KovCrypt.h"
 #include "data/KovLog.h"
+#include "data/KovParser.h"
 #include "data/KovStrings.h"
+#include "data/MemoryStream.h"
+#include "data/SFunctions.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -49,4 +56,31 @@ void TKovGameEngine::SaveOptions() {
     ini.WriteInteger(kOptions, "BitsPerPixel", BitsPerPixel);
     ini.WriteInteger(kOptions, "AnimationImages", 0);
     ini.Save(fileName);
+}
+
+void TKovGameEngine::LoadGameParams(const std::string& fileName) {
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec)) return;  // no file: no bonuses, not an error
+    std::ifstream in(fileName, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    TMemoryStream stream(bytes.str());
+    if (!IsPlainText(stream)) {
+        TMemoryStream plain;
+        CryptStream(stream, plain, DataKey());
+        stream = std::move(plain);
+    }
+    TKovParser parser;
+    parser.LoadFromText(stream.View());
+    if (parser.TagCount() == 0) throw KovException(fileName + "XML file does not has tags!");
+    TKovXMLTag* root = parser.TagAt(0);
+    if (root->Name != "GamePlayParams") return;
+    if (TKovXMLTag* t = root->FindTag("FishkaShiftYUp"))
+        Game.FishkaShiftYUp = StrToIntLoose(t->Value);
+    if (TKovXMLTag* t = root->FindTag("BonusBornProb"))
+        Game.BonusBornProb = StrToFloatLoose(t->Value);
+    if (TKovXMLTag* t = root->FindTag("CheckBornBonusTime"))
+        Game.CheckBornBonusTime = StrToIntLoose(t->Value);
+    if (TKovXMLTag* t = root->FindTag("BonusLifeTime"))
+        Game.BonusLifeTime = StrToIntLoose(t->Value);
 }

@@ -14,6 +14,24 @@ void TKovGameEngine::InitSound() {
     Audio->SetGlobalVolumes(MusicVolume, SoundVolume);
 }
 
+void TKovGameEngine::LoadAllMusic() {
+    if (!Folder) return;
+    for (int32_t i = 0; i < Folder->Count(); ++i) {
+        std::string name = Folder->EntryName(i);
+        std::string suffix = name.size() >= 3 ? name.substr(name.size() - 3) : std::string();
+        if (suffix != "ogg" && suffix != "mo3") continue;
+        try {
+            if (Folder->MemFiles[static_cast<size_t>(i)].State != mfAdded) Folder->LoadIndex(i);
+        } catch (const std::exception& e) {
+            WriteLog("Can not load the sound " + name + ": " + e.what());
+            continue;
+        }
+        const TMemoryStream& stream = *Folder->MemFiles[static_cast<size_t>(i)].Stream;
+        LoadMusicFromStream(*Audio, stream.Memory(), stream.Size(), name, suffix == "ogg" ? 0 : 1,
+                            MusicList);
+    }
+}
+
 void TKovGameEngine::PlaySound(const std::string& name) {
     PlayFromList(*Audio, name, MusicList, MusicVolume, SoundVolume, 0, CurrentMusic, 1000);
 }

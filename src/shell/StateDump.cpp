@@ -33,6 +33,28 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"lastActionTime", Level.LastActionTime},
         {"levelScore", Level.LevelScore},
     };
+    json timedSounds = json::array();
+    for (const TSoundEffect& e : Game.SoundEffects)
+        timedSounds.push_back({{"name", e.Name},
+                               {"startTime", e.StartTime},
+                               {"repeating", e.Repeating},
+                               {"period", e.Period},
+                               {"workPeriod", e.WorkPeriod},
+                               {"pausePeriod", e.PausePeriod},
+                               {"windowStart", e.WindowStart}});
+    json playing = json::array();
+    for (const TOneMusic& m : MusicList)
+        if (m.Handle != 0 && Audio->Playbacks(m.Handle) > 0) playing.push_back(m.Name);
+    json sound = {
+        {"soundOk", SoundOk},
+        {"currentMusic", CurrentMusic},
+        {"pendingMusic", PendingMusicTime == -1 ? std::string() : PendingMusic},
+        {"pendingMusicTime", PendingMusicTime},
+        {"playing", playing},
+        {"timedSounds", timedSounds},
+        {"musicVolume", MusicVolume},
+        {"soundVolume", SoundVolume},
+    };
     json state = {
         {"gameState", Game.State},
         {"gameStateName", GameStateName(Game.State)},
@@ -48,6 +70,7 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"draggedFishka", DraggedFishka},
         {"mouse", {MousePos.X, MousePos.Y}},
         {"level", level},
+        {"sound", sound},
         {"logTail", LogTail(AppPath + ProgramName + ".log", 20)},
     };
     // Written beside the target and renamed, so a reader never sees half a file.

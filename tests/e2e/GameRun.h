@@ -11,6 +11,13 @@
 #include <vector>
 
 class GameRun : public ::testing::Test {
+  public:
+    // The message of a log line, without its stamp.
+    static std::string Message(const std::string& line) {
+        size_t at = line.find("} ");
+        return at == std::string::npos ? line : line.substr(at + 2);
+    }
+
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -61,11 +68,6 @@ class GameRun : public ::testing::Test {
         return lines;
     }
 
-    // The message of a log line, without its stamp.
-    static std::string Message(const std::string& line) {
-        size_t at = line.find("} ");
-        return at == std::string::npos ? line : line.substr(at + 2);
-    }
 
     struct TPicture {
         uint32_t Width = 0, Height = 0;

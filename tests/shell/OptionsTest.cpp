@@ -106,3 +106,59 @@ TEST_F(OptionsFile, RunOnlyDisplayChoiceIsNotWrittenBack) {
 }
 
 }  // namespace
+
+#include "data/KovCrypt.h"
+#include "data/KovLog.h"
+#include "data/MemoryStream.h"
+
+namespace {
+
+const char* const kParams =
+    "<?xml version=\"1.0\"?>\r\n<GamePlayParams>\r\n  <FishkaShiftYUp>6</FishkaShiftYUp>\r\n"
+    "  <BonusBornProb>0.25</BonusBornProb>\r\n  <CheckBornBonusTime>4000</CheckBornBonusTime>\r\n"
+    "  <BonusLifeTime>12000ms</BonusLifeTime>\r\n</GamePlayParams>\r\n";
+
+using PlayParameters = OptionsFile;
+
+TEST_F(PlayParameters, PlainAndEncipheredFilesGiveTheSameValues) {
+    std::string plainName = (dir_ / "plain.xml").string();
+    std::string codedName = (dir_ / "coded.xml").string();
+    std::ofstream(plainName, std::ios::binary) << kParams;
+    TMemoryStream source{std::string_view(kParams)}, coded;
+    CryptStream(source, coded, DataKey());
+    ASSERT_FALSE(IsPlainText(coded));
+    std::ofstream(codedName, std::ios::binary) << coded.View();
+
+    for (const std::string& name : {plainName, codedName}) {
+        auto engine = MakeEngine(TKovStartOptions{});
+        engine->LoadGameParams(name);
+        EXPECT_EQ(engine->Game.FishkaShiftYUp, 6) << name;
+        EXPECT_DOUBLE_EQ(engine->Game.BonusBornProb, 0.25) << name;
+        EXPECT_EQ(engine->Game.CheckBornBonusTime, 4000) << name;
+        EXPECT_EQ(engine->Game.BonusLifeTime, 12000) << name;  // the leading number counts
+    }
+}
+
+TEST_F(PlayParameters, DecimalCommaGivesNoChanceAndMissingFileChangesNothing) {
+    std::string name = (dir_ / "comma.xml").string();
+    std::ofstream(name) << "<GamePlayParams><BonusBornProb>0,25</BonusBornProb></GamePlayParams>";
+    engine_->Game.BonusBornProb = 0.5;
+    engine_->LoadGameParams(name);
+    EXPECT_EQ(engine_->Game.BonusBornProb, 0.0);
+    engine_->LoadGameParams((dir_ / "none.xml").string());
+    EXPECT_EQ(engine_->Game.BonusLifeTime, 0);
+}
+
+TEST_F(PlayParameters, FileWithoutTagsStopsWithItsMessage) {
+    KovLogConfig().AppPath = dir_.string() + "/";
+    std::string name = (dir_ / "empty.xml").string();
+    std::ofstream(name) << "just words";
+    try {
+        engine_->LoadGameParams(name);
+        FAIL();
+    } catch (const KovException& e) {
+        EXPECT_EQ(std::string(e.what()), name + "XML file does not has tags!");
+    }
+}
+
+}  // namespace
