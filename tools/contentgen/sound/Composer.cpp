@@ -68,11 +68,19 @@ ChordSymbol ChordOf(Params& p, std::string text) {
     p.Fail("\"" + text + "\" is no chord (I .. VII, optionally with 7)");
 }
 
-// Absolute scale step (0 = the tonic of octave 4) to a MIDI note.
+// Absolute scale step (0 = the tonic nearest below or at F#4 .. F4) to a MIDI note.
 int Pitch(const MusicPlan& plan, int step) {
     int octave = static_cast<int>(std::floor(step / 7.0));
     int index = step - octave * 7;
-    return 60 + plan.key + 12 * octave + plan.scale[index];
+    int tonic = 60 + plan.key - (plan.key >= 6 ? 12 : 0);
+    return tonic + 12 * octave + plan.scale[index];
+}
+
+// The step moved by octaves until its note lies in [low, high] (a range of at least an octave).
+int Fit(const MusicPlan& plan, int step, int low, int high) {
+    while (Pitch(plan, step) > high) step -= 7;
+    while (Pitch(plan, step) < low) step += 7;
+    return step;
 }
 
 int Mod7(int x) {
@@ -169,8 +177,10 @@ std::vector<MelodyNote> Composer::Melody(const MusicSection& s, Rng& rng) const 
                  end2 = pick(endings);
     std::vector<MelodyNote> notes;
     const int bars = static_cast<int>(s.bars.size());
-    const int center = 7 + 2;  // around the third above the tonic of octave 5
-    int previous = 7 + 4;
+    // The tune moves around the first scale note from E5 up, where flute and ocarina sing.
+    int center = 0;
+    while (Pitch(plan_, center) < 76) ++center;
+    int previous = center + 2;
     std::vector<int> motif;  // the steps of the last motif bar
     for (int bar = 0; bar < bars; ++bar) {
         const int inPhrase = bar % 4;
@@ -254,7 +264,7 @@ std::vector<Event> Composer::SectionEvents(const MusicSection& s) const {
         for (int bar = 0; bar < static_cast<int>(s.bars.size()); ++bar) {
             int row = bar * rowsPerBar_;
             const ChordSymbol& chord = ChordAt(s, row);
-            int step = chord.degree + (rng.Uniform() < 0.5 ? 2 : 4) + 14;
+            int step = Fit(plan_, chord.degree + (rng.Uniform() < 0.5 ? 2 : 4), 76, 91);
             ev.push_back(
                 {row, kBell, static_cast<uint8_t>(Pitch(plan_, step)), Instrument("bell"), 26});
             if (rng.Uniform() < 0.6) {
@@ -277,8 +287,8 @@ std::vector<Event> Composer::SectionEvents(const MusicSection& s) const {
         for (int row = 0; row < rows; row += 2) {
             const ChordSymbol& chord = ChordAt(s, row);
             int index = pattern[(row % rowsPerBar_) / 2 % pattern.size()];
-            int step = chord.degree + kToneSteps[index] - 7;  // octave 3 and up
-            if (chord.degree >= 4) step -= 7;                 // keep high chords in range
+            // The chord's root in octave 3, the pattern's tones above it.
+            int step = Fit(plan_, chord.degree, 48, 59) + kToneSteps[index];
             int volume = (row % rowsPerBar_) == 0 ? 34 : (row % beat == 0 ? 28 : 24);
             ev.push_back({row, toggle ? kArpB : kArpA, static_cast<uint8_t>(Pitch(plan_, step)),
                           Instrument("arp"), volume});
@@ -293,8 +303,7 @@ std::vector<Event> Composer::SectionEvents(const MusicSection& s) const {
             for (size_t k = 0; k < chords.size(); ++k) {
                 int row =
                     barRow + static_cast<int>(k) * rowsPerBar_ / static_cast<int>(chords.size());
-                int root = chords[k].degree - 14;
-                if (chords[k].degree >= 5) root -= 7;
+                int root = Fit(plan_, chords[k].degree, 36, 47);  // octave 2
                 ev.push_back(
                     {row, kBass, static_cast<uint8_t>(Pitch(plan_, root)), Instrument("bass"), 50});
                 if (chords.size() == 1) {
