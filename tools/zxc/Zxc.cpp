@@ -42,6 +42,12 @@ const char* const kUsage =
     "  zxc xml FILE                     reads an XML file and writes it as the game writes it\n"
     "  zxc xml --tree FILE              prints the tree of an XML file\n"
     "\n"
+    "Sound:\n"
+    "  zxc render-audio IN OUT.wav [--seconds N] [--order K] [--volume V]\n"
+    "                                   plays an OGG sample or a music module through the\n"
+    "                                   game's mixer into a 16-bit stereo 44100 Hz WAV; a\n"
+    "                                   module loops until N seconds (default 30) from order K\n"
+    "\n"
     "Entry names are looked up ignoring ASCII case and hold at most 32 characters.\n"
     "Errors name the file and the reason; the exit code is then 2.\n";
 
@@ -258,6 +264,7 @@ int Dispatch(const std::string& command, const std::vector<std::string>& a) {
     if (command == "scramble") return Scramble(a, true);
     if (command == "unscramble") return Scramble(a, false);
     if (command == "xml") return ZxcXml(a);
+    if (command == "render-audio") return ZxcRenderAudio(a);
     throw TUsageError("unknown command \"" + command + "\"");
 }
 

@@ -6,3 +6,7 @@
 // "zxc xml [--tree] FILE": args are the words after "xml". Returns the exit code (0 done,
 // 2 error, with the message on stderr).
 int ZxcXml(const std::vector<std::string>& args);
+
+// "zxc render-audio IN OUT.wav [--seconds N] [--order K] [--volume V]": mixes a sample or a
+// module offline through the game's mixer into a 16-bit stereo 44100 Hz WAV.
+int ZxcRenderAudio(const std::vector<std::string>& args);
