@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "data/KovStrings.h"
 #include "data/SafeFile.h"
@@ -124,8 +125,11 @@ std::unique_ptr<TFileFolder> TFileFolder::CreateNew(const std::string& fileName)
 }
 
 int32_t TFileFolder::IndexOf(const std::string& name) const {
-    for (size_t i = 0; i < Dir.size(); ++i)
-        if (SameText(Dir[i].Name(), name)) return static_cast<int32_t>(i);
+    for (size_t i = 0; i < Dir.size(); ++i) {
+        size_t length = std::min<size_t>(Dir[i].NameLength, kMaxEntryName);
+        if (SameText(std::string_view(Dir[i].NameChars.data(), length), name))
+            return static_cast<int32_t>(i);
+    }
     return -1;
 }
 

@@ -21,8 +21,9 @@ class TMemoryStream {
     void SetPosition(size_t position) { pos_ = position; }
     // Grows with zero bytes or cuts; the position stays where it was.
     void SetSize(size_t size) { data_.resize(size); }
+    // Empty, with its memory given back (an archive entry's bytes are dropped this way).
     void Clear() {
-        data_.clear();
+        std::vector<uint8_t>().swap(data_);
         pos_ = 0;
     }
 
