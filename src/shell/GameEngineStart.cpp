@@ -115,9 +115,13 @@ void TKovGameEngine::RunGame() {
 
         ShowTitleWindow();
 
-        uint64_t freeMb = DiskFreeSpace(AppPath) / 1048576;
-        WriteLog("Free Space on drive " + std::to_string(freeMb) + " Mb.");
-        if (freeMb < 500) AnimationImages = -1;
+        // A file system that cannot tell its free space (already logged) keeps the images on.
+        try {
+            uint64_t freeMb = DiskFreeSpace(AppPath) / 1048576;
+            WriteLog("Free Space on drive " + std::to_string(freeMb) + " Mb.");
+            if (freeMb < 500) AnimationImages = -1;
+        } catch (const KovException&) {
+        }
 
         Game.State = gsTitle;
         LoadCatPictures();
