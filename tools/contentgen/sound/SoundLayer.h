@@ -19,7 +19,7 @@ inline size_t ToFrames(double seconds) {
     return static_cast<size_t>(std::max(0L, std::lrint(seconds * kSampleRate)));
 }
 
-struct FilterSpec {
+struct FilterSettings {
     Svf::Mode mode = Svf::Mode::kLowpass;
     Curve cutoff;
     Curve q;
@@ -58,7 +58,7 @@ struct Layer {
     std::string kind;
     double start = 0.0, length = 0.0, gain = 1.0, pan = 0.0;
     Envelope env;
-    std::vector<FilterSpec> filters;
+    std::vector<FilterSettings> filters;
     std::vector<Note> notes;
     Curve freq;
     Curve bend;
@@ -91,7 +91,7 @@ struct Instance {
 
 // --- sources: each renders one instance of a layer ------------------------------------------
 
-struct ToneSpec {
+struct ToneSettings {
     Wave wave = Wave::kSine;
     Curve pulseWidth;
     int voices = 1;
@@ -99,8 +99,8 @@ struct ToneSpec {
     double drive = 0.0;
     std::vector<std::vector<double>> harmonics;
 };
-ToneSpec ReadTone(Params& p);
-std::vector<double> RenderTone(const Layer& l, const ToneSpec& s, const Instance& in);
+ToneSettings ReadTone(Params& p);
+std::vector<double> RenderTone(const Layer& l, const ToneSettings& s, const Instance& in);
 
 std::vector<double> RenderModal(const Layer& l, const std::vector<std::vector<double>>& partials,
                                 const Instance& in);
@@ -108,7 +108,7 @@ std::vector<double> RenderModal(const Layer& l, const std::vector<std::vector<do
 std::vector<double> RenderNoise(const Layer& l, Noise::Color color,
                                 const std::optional<Curve>& density, const Instance& in);
 
-struct ScatterSpec {
+struct ScatterSettings {
     Curve density;
     double low = 1000.0, high = 4000.0;
     std::vector<std::vector<double>> partials;
@@ -116,10 +116,10 @@ struct ScatterSpec {
     double minAmp = 0.3, spread = 0.0;
 };
 // Short struck blips at random moments: raindrops, sparkles, coins.
-void RenderScatter(const Layer& l, const ScatterSpec& s, const Instance& in,
+void RenderScatter(const Layer& l, const ScatterSettings& s, const Instance& in,
                    std::vector<double>& left, std::vector<double>& right);
 
-struct VoiceSpec {
+struct VoiceSettings {
     std::array<Curve, 4> formant;
     std::array<Curve, 4> formantGain;
     double bandwidth = 1.0;
@@ -129,8 +129,8 @@ struct VoiceSpec {
     double tilt = 4000.0;
     double jitter = 0.0;
 };
-VoiceSpec ReadVoice(Params& p);
+VoiceSettings ReadVoice(Params& p);
 // A vocal tract: a glottal buzz and breath noise through four formant resonators.
-std::vector<double> RenderVoice(const Layer& l, const VoiceSpec& s, const Instance& in);
+std::vector<double> RenderVoice(const Layer& l, const VoiceSettings& s, const Instance& in);
 
 }  // namespace zv::sound

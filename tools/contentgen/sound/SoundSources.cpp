@@ -27,8 +27,8 @@ constexpr Vowel kVowels[] = {
 
 }  // namespace
 
-ToneSpec ReadTone(Params& p) {
-    ToneSpec s;
+ToneSettings ReadTone(Params& p) {
+    ToneSettings s;
     std::string wave = p.Text("wave", "sine");
     if (wave == "sine")
         s.wave = Wave::kSine;
@@ -50,7 +50,7 @@ ToneSpec ReadTone(Params& p) {
     return s;
 }
 
-std::vector<double> RenderTone(const Layer& l, const ToneSpec& s, const Instance& in) {
+std::vector<double> RenderTone(const Layer& l, const ToneSettings& s, const Instance& in) {
     size_t n = ToFrames(in.length);
     std::vector<double> out(n, 0.0);
     Rng rng(in.seed);
@@ -122,7 +122,7 @@ std::vector<double> RenderNoise(const Layer& l, Noise::Color color,
     return out;
 }
 
-void RenderScatter(const Layer& l, const ScatterSpec& s, const Instance& in,
+void RenderScatter(const Layer& l, const ScatterSettings& s, const Instance& in,
                    std::vector<double>& left, std::vector<double>& right) {
     size_t n = ToFrames(in.length);
     left.assign(n, 0.0);
@@ -159,8 +159,8 @@ void RenderScatter(const Layer& l, const ScatterSpec& s, const Instance& in,
     }
 }
 
-VoiceSpec ReadVoice(Params& p) {
-    VoiceSpec s;
+VoiceSettings ReadVoice(Params& p) {
+    VoiceSettings s;
     double scale = p.Number("scale", 1.0, 0.3, 4.0);
     std::array<std::vector<std::pair<double, double>>, 4> f, g;
     std::string text = p.Text("vowels", "a");
@@ -192,7 +192,7 @@ VoiceSpec ReadVoice(Params& p) {
     return s;
 }
 
-std::vector<double> RenderVoice(const Layer& l, const VoiceSpec& s, const Instance& in) {
+std::vector<double> RenderVoice(const Layer& l, const VoiceSettings& s, const Instance& in) {
     size_t n = ToFrames(in.length);
     std::vector<double> out(n, 0.0);
     static constexpr double kBandwidths[4] = {90.0, 110.0, 150.0, 200.0};

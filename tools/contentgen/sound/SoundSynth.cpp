@@ -61,7 +61,7 @@ Layer ReadCommon(Params& p, double soundLength, double loop, uint64_t seed) {
     for (const std::string suffix : {"", "2"}) {
         std::string mode = p.Text("filter" + suffix, "");
         if (mode.empty()) continue;
-        FilterSpec f;
+        FilterSettings f;
         f.mode = FilterMode(p, mode);
         f.cutoff = p.CurveOf("cutoff" + suffix, 1000.0, true);
         f.q = p.CurveOf("q" + suffix, 0.707, false);
@@ -106,9 +106,9 @@ void RenderLayer(Params& p, double soundLength, double loop, uint64_t seed,
     bool stereoSource = false;
     if (l.kind == "tone") {
         l.freq = p.CurveOf("freq", 440.0, true);
-        ToneSpec spec = ReadTone(p);
-        source = [&l, spec](const Instance& in, std::vector<double>& a, std::vector<double>&) {
-            a = RenderTone(l, spec, in);
+        ToneSettings settings = ReadTone(p);
+        source = [&l, settings](const Instance& in, std::vector<double>& a, std::vector<double>&) {
+            a = RenderTone(l, settings, in);
         };
     } else if (l.kind == "modal") {
         l.freq = p.CurveOf("freq", 440.0, true);
@@ -130,25 +130,24 @@ void RenderLayer(Params& p, double soundLength, double loop, uint64_t seed,
         source = [&l, c, density](const Instance& in, std::vector<double>& a,
                                   std::vector<double>&) { a = RenderNoise(l, c, density, in); };
     } else if (l.kind == "scatter") {
-        ScatterSpec spec;
-        spec.density = p.CurveOf("density", 10.0, false);
-        spec.low = p.Number("low", 1000.0, 20.0, 20000.0);
-        spec.high = p.Number("high", spec.low, spec.low, 20000.0);
-        spec.partials = p.Tuples("partials", 3, 3);
-        if (spec.partials.empty()) spec.partials = {{1.0, 1.0, 0.02}};
-        spec.chirp = p.Number("chirp", 0.0, -48.0, 48.0);
-        spec.chirpTime = p.Number("chirptime", 0.02, 0.0005, 2.0);
-        spec.minAmp = p.Number("minamp", 0.3, 0.0, 1.0);
-        spec.spread = p.Number("spread", 0.0, 0.0, 1.0);
+        ScatterSettings settings;
+        settings.density = p.CurveOf("density", 10.0, false);
+        settings.low = p.Number("low", 1000.0, 20.0, 20000.0);
+        settings.high = p.Number("high", settings.low, settings.low, 20000.0);
+        settings.partials = p.Tuples("partials", 3, 3);
+        if (settings.partials.empty()) settings.partials = {{1.0, 1.0, 0.02}};
+        settings.chirp = p.Number("chirp", 0.0, -48.0, 48.0);
+        settings.chirpTime = p.Number("chirptime", 0.02, 0.0005, 2.0);
+        settings.minAmp = p.Number("minamp", 0.3, 0.0, 1.0);
+        settings.spread = p.Number("spread", 0.0, 0.0, 1.0);
         stereoSource = true;
-        source = [&l, spec](const Instance& in, std::vector<double>& a, std::vector<double>& b) {
-            RenderScatter(l, spec, in, a, b);
-        };
+        source = [&l, settings](const Instance& in, std::vector<double>& a,
+                                std::vector<double>& b) { RenderScatter(l, settings, in, a, b); };
     } else if (l.kind == "voice") {
         l.freq = p.CurveOf("pitch", 220.0, true);
-        VoiceSpec spec = ReadVoice(p);
-        source = [&l, spec](const Instance& in, std::vector<double>& a, std::vector<double>&) {
-            a = RenderVoice(l, spec, in);
+        VoiceSettings settings = ReadVoice(p);
+        source = [&l, settings](const Instance& in, std::vector<double>& a, std::vector<double>&) {
+            a = RenderVoice(l, settings, in);
         };
     } else {
         p.Fail("unknown line kind \"" + l.kind + "\"");
