@@ -24,16 +24,20 @@ std::string BenchArchive(int entries, size_t entrySize) {
 
 // A lookup of the last of 1000 entries, in another letter case: the worst linear scan.
 void BM_IndexOfLastOf1000(benchmark::State& state) {
-    TFileFolder folder(BenchArchive(1000, 1));
+    std::string path = BenchArchive(1000, 1);
+    TFileFolder folder(path);
     for (auto _ : state) benchmark::DoNotOptimize(folder.IndexOf("ENTRY999.PNG"));
+    std::filesystem::remove(path);
 }
 BENCHMARK(BM_IndexOfLastOf1000);
 
 // Fetching one entry: open, seek, one block read.
 void BM_FetchEntry(benchmark::State& state) {
     const size_t size = static_cast<size_t>(state.range(0));
-    TFileFolder folder(BenchArchive(10, size));
+    std::string path = BenchArchive(10, size);
+    TFileFolder folder(path);
     for (auto _ : state) benchmark::DoNotOptimize(folder.Fetch("Entry5.png"));
+    std::filesystem::remove(path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_FetchEntry)->Arg(4 << 10)->Arg(1 << 20);
