@@ -68,7 +68,6 @@ class GameRun : public ::testing::Test {
         return lines;
     }
 
-
     struct TPicture {
         uint32_t Width = 0, Height = 0;
         std::vector<uint8_t> Rgba;
