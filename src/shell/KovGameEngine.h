@@ -5,6 +5,7 @@
 //   shell/MainLoop.cpp          the frame loop, game-state ticks, pause, activation, failures
 //   shell/GameFolder.cpp        the working archive: first-start build, opening, fetching
 //   shell/Harness.cpp           the application driver, scripted input and the state dump
+//   shell/FontLoading.cpp       the three bitmap fonts
 //   shell/NotBuiltYet.cpp       operations whose subsystems are still to come
 #include <cstdint>
 #include <deque>
@@ -17,6 +18,7 @@
 #include "game/GameTypes.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
+#include "render/KovFontEngine.h"
 #include "render/SurfEngine.h"
 #include "shell/CommandLine.h"
 #include "shell/Music.h"
@@ -64,6 +66,7 @@ class TKovGameEngine : public IKovScriptHost {
     uint16_t PendingMusicPosition = 0;
     bool SoundOk = false;
     std::unique_ptr<TSurfEngine> SurfEngine;
+    std::unique_ptr<TKovFontEngine> FontEngine;  // the bitmap fonts
 
     // ---- Frame state ----
     std::string AppPath;  // game folder, with trailing '/'

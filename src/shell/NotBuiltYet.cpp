@@ -2,12 +2,11 @@
 // its subsystem lands; the caller's order and conditions are already in place.
 #include "shell/KovGameEngine.h"
 
-// Pictures and fonts.
+// Pictures.
 void TKovGameEngine::LoadPicturesFromFolder(const std::string&) {}
 void TKovGameEngine::LoadSurfaces(const std::string&) {}
 void TKovGameEngine::LoadingProgress(int32_t) {}
 void TKovGameEngine::LevelLoadingProgress(int32_t) {}
-void TKovGameEngine::LoadFonts() {}
 // Interface.
 void TKovGameEngine::LoadInterface() {}
 void TKovGameEngine::ReadLanguageSettings() {}

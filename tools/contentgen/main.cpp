@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fonts/FontCommands.h"
 #include "sound/SoundCommands.h"
 
 namespace {
@@ -17,6 +18,7 @@ struct Command {
 const Command kCommands[] = {
     {"sound", zv::sound::RunSoundCommand, "sound RECIPE.txt --ogg OUT.ogg [--wav LISTING.wav]"},
     {"music", zv::sound::RunMusicCommand, "music PARAMS.txt --module OUT.mo3 [--wav LISTING.wav]"},
+    {"font", zv::fonts::RunFontCommand, "font RECIPE.txt --png OUT.png --xml OUT.xml"},
 };
 
 int Usage() {

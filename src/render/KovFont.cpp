@@ -1,0 +1,153 @@
+#include "render/KovFont.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "data/KovLog.h"
+#include "render/KovFontEngine.h"
+#include "ui/KovGraphic.h"
+
+namespace {
+
+bool IsBlankOrControl(char16_t c) {
+    return c <= u' ';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A decimal integer, optionally signed, blanks around it allowed (metrics are often written with
+// line breaks after the commas). Anything else is a conversion error naming the text.
+int32_t ToInteger(std::string_view text, const char* where) {
+    std::string_view s = TrimBlanks(text);
+    std::string_view digits = s;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+        throw KovException(std::string(where) + " \"" + std::string(text) +
+                           "\" is not a valid integer value");
+    return value;
+}
+
+int32_t Saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+TKovFont::TKovFont() : CharIndex(65536, 0) {}
+
+void TKovFont::SetProperty(const std::string& name, const std::string& value) {
+    const char* where = "[TKovFont.SetProperty]";
+    if (name == "Name") {
+        SetName(value);
+    } else if (name == "ParentName") {
+        ParentName = value;
+    } else if (name == "Tag") {
+        Tag = ToInteger(value, where);
+    } else if (name == "Height") {
+        Height = ToInteger(value, where);
+    } else if (name == "Picture") {
+        Picture = value;
+    } else if (name == "Metrics") {
+        SetMetrics(value);
+    } else {
+        throw KovException(std::string(where) + " Property " + name + " does not exist");
+    }
+}
+
+void TKovFont::SetName(const std::string& value) {
+    if (value != Name && Engine && Engine->FindObject(value)) return;
+    Name = value;
+}
+
+void TKovFont::SetMetrics(std::string_view text) {
+    const char* where = "[TKovFont.SetMetrics]";
+    // Read everything first, so that a fault leaves the font as it was.
+    std::vector<TCharDescs> descs;
+    descs.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string_view part = text.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        int32_t numbers[6] = {};
+        if (!TrimBlanks(part).empty()) {
+            size_t from = 0;
+            for (int n = 0; n < 6; ++n) {
+                size_t colon = part.find(':', from);
+                numbers[n] = ToInteger(
+                    part.substr(from, colon == std::string_view::npos ? std::string_view::npos
+                                                                      : colon - from),
+                    where);
+                if (colon == std::string_view::npos) break;
+                from = colon + 1;
+            }
+        }
+        // The code indexes a table of 65 536 entries; anything else is not a UTF-16 code unit.
+        if (numbers[0] < 0 || numbers[0] > 0xFFFF)
+            throw KovException(std::string(where) + " \"" + std::to_string(numbers[0]) +
+                               "\" is not a character code");
+        descs.push_back({numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]});
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    CharDescs = std::move(descs);
+    std::fill(CharIndex.begin(), CharIndex.end(), 0);
+    for (size_t i = 0; i < CharDescs.size(); ++i)
+        CharIndex[static_cast<size_t>(CharDescs[i].Code)] = static_cast<uint16_t>(i);
+}
+
+const TCharDescs* TKovFont::Desc(char16_t c) const {
+    if (CharDescs.empty()) return nullptr;
+    size_t index = CharIndex[c];
+    return &CharDescs[index < CharDescs.size() ? index : 0];
+}
+
+bool TKovFont::IsCharKnown(char16_t c) const {
+    return c == u' ' || CharIndex[c] != 0;
+}
+
+void TKovFont::DrawText(int32_t x, int32_t y, std::u16string_view text, uint8_t alpha,
+                        int32_t color) {
+    size_t first = 0, last = text.size();
+    while (first < last && IsBlankOrControl(text[first])) ++first;
+    while (last > first && IsBlankOrControl(text[last - 1])) --last;
+    if (first == last) return;
+    if (last - first == 1 && !IsCharKnown(text[0])) return;
+    if (!Engine || CharDescs.empty()) return;
+
+    TCharsRects& list = Engine->CharsRects;
+    // Longer texts are cut to the list: the list never grows past its entries.
+    size_t count = std::min(text.size(), list.size());
+    int64_t pen = x;
+    for (size_t i = 0; i < count; ++i) {
+        const TCharDescs& item = *Desc(text[i]);
+        TCharsRect& entry = list[i];
+        entry.Rect = {item.X, item.Y, Saturate(int64_t{item.X} + item.Width - 1),
+                      Saturate(int64_t{item.Y} + Height - 1)};
+        entry.X = Saturate(pen + item.Before);
+        entry.Y = y;
+        entry.Color = color;
+        entry.Alpha = alpha;
+        pen += int64_t{item.Before} + item.Width + item.After;
+    }
+    if (Engine->Graphic) Engine->Graphic->ExtDraw(Picture, static_cast<int32_t>(count));
+}
+
+int32_t TKovFont::TextWidth(std::u16string_view text) const {
+    if (CharDescs.empty()) return 0;
+    int64_t width = 0;
+    for (char16_t c : text) {
+        const TCharDescs& item = *Desc(c);
+        width += int64_t{item.Before} + item.Width + item.After;
+    }
+    return Saturate(width);
+}

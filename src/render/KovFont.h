@@ -1,0 +1,54 @@
+#pragma once
+// A bitmap font: one picture holds the glyphs; the metrics say where each character's glyph lies
+// and how far the pen moves. Text is always drawn in one colour, smoothed by the picture's alpha.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TKovFontEngine;
+
+struct TCharDescs {
+    int32_t Code = 0;      // UTF-16 code unit
+    int32_t X = 0, Y = 0;  // top-left corner of the glyph in the picture
+    int32_t Before = 0;    // pixels of space before the glyph
+    int32_t Width = 0;     // glyph width in pixels
+    int32_t After = 0;     // pixels of space after the glyph
+};
+
+class TKovFont {
+  public:
+    TKovFont();
+
+    std::string ParentName;
+    std::string Name;
+    int32_t Tag = 0;
+    TKovFontEngine* Engine = nullptr;
+
+    int32_t Height = 0;   // every glyph rectangle is this tall
+    std::string Picture;  // the surface holding the glyphs
+    std::vector<TCharDescs> CharDescs;
+    // For every UTF-16 code unit the index of its item in CharDescs; 0 when not described.
+    std::vector<uint16_t> CharIndex;
+
+    // Sets a property from its text, as the font file's attributes do: Name, ParentName, Tag,
+    // Height, Picture, Metrics. An unknown name or a number that is not an integer raises a
+    // KovException; the font is then unchanged.
+    void SetProperty(const std::string& name, const std::string& value);
+    // A name that another font of the engine already has is not taken.
+    void SetName(const std::string& value);
+    // "Code:X:Y:Before:Width:After" items separated by commas; a part with fewer numbers leaves
+    // the rest 0. A code given twice ends up pointing at its last item.
+    void SetMetrics(std::string_view text);
+
+    // Draws text with its top-left corner at (x, y) through the engine's drawing interface.
+    // At most as many characters as the engine's glyph list holds are drawn.
+    void DrawText(int32_t x, int32_t y, std::u16string_view text, uint8_t alpha, int32_t color);
+    // The pen advance over the whole text; 0 for an empty text.
+    int32_t TextWidth(std::u16string_view text) const;
+    // The space, or a character with an item of its own (item 0 stands for unknown ones).
+    bool IsCharKnown(char16_t c) const;
+    // The item a character is drawn and measured with; none when the font has no metrics.
+    const TCharDescs* Desc(char16_t c) const;
+};
