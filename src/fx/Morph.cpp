@@ -72,6 +72,28 @@ void TKovMorph::SetLibraries(TKovMorphFuncLib* functionLib, TKovMorphLib* morphL
     FMorphLib = morphLib ? morphLib : &GlobalMorphsLibrary();
 }
 
+void TKovMorph::Rebind(const TKovMorphFuncLib& oldFunctions, TKovMorphFuncLib* newFunctions,
+                       const TKovMorphLib& oldMorphs, TKovMorphLib* newMorphs) {
+    auto indexIn = [](const TKovStaticCollection& lib, const TKovBaseObject* item) {
+        for (int32_t i = 0; i < lib.Count(); ++i)
+            if (lib.GetItem(i) == item) return i;
+        return -1;
+    };
+    for (TKovMorphFunc*& f : FFunctions) {
+        bool owned = false;
+        for (const auto& o : FOwnedFunctions) owned = owned || o.get() == f;
+        if (owned) continue;
+        int32_t index = indexIn(oldFunctions, f);
+        if (TKovMorphFunc* moved = index >= 0 ? newFunctions->Func(index) : nullptr) f = moved;
+    }
+    for (TChildMorph& child : FChildMorphs) {
+        int32_t index = indexIn(oldMorphs, child.Morph);
+        if (TKovMorph* moved = index >= 0 ? newMorphs->Morph(index) : nullptr) child.Morph = moved;
+    }
+    if (FFunctionLib == &oldFunctions) FFunctionLib = newFunctions;
+    if (FMorphLib == &oldMorphs) FMorphLib = newMorphs;
+}
+
 bool TKovMorph::Assign(const TKovBaseObject* source) {
     if (!TKovBaseObject::Assign(source)) return false;
     auto* other = dynamic_cast<const TKovMorph*>(source);

@@ -93,6 +93,11 @@ class TKovMorph : public TKovBaseObject {
     TKovMorphFuncLib* FunctionLib() const { return FFunctionLib; }
     TKovMorphLib* MorphLib() const { return FMorphLib; }
     void SetLibraries(TKovMorphFuncLib* functionLib, TKovMorphLib* morphLib);
+    // Moves a copied morph over to the copies of its libraries (a copied effect): borrowed
+    // functions and child morphs that are members of the old libraries become the members at the
+    // same index of the new ones, so the copy never touches the original's objects.
+    void Rebind(const TKovMorphFuncLib& oldFunctions, TKovMorphFuncLib* newFunctions,
+                const TKovMorphLib& oldMorphs, TKovMorphLib* newMorphs);
 
     // Appending a function whose Dim differs from the morph's is refused (-1).
     // Borrowed: the caller or a library keeps it alive as long as the morph.
