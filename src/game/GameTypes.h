@@ -2,10 +2,13 @@
 // The game's records: the whole game (TGame) and the level being played (TLevel).
 // Fields are added here as the rules that use them are built.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/KovTypes.h"
+#include "fx/Particles.h"
+#include "shell/ScreenEffects.h"
 
 // Game states; the value selects the per-frame tick and what a frame shows.
 enum TGameState : int32_t {
@@ -51,6 +54,7 @@ struct TLevel {
     int32_t ScrollStartTime = -1;  // the intro scroll moves once this time has passed
     int32_t StepTime = -1;
     int32_t LastActionTime = -1;  // the player's last action
+    TScreenEffects LevelEffects;  // the level's background effects
 };
 
 struct TGame {
@@ -72,6 +76,26 @@ struct TGame {
     int32_t CheckBornBonusTime = 0;
     int32_t BonusLifeTime = 0;
     double BonusBornProb = 0;
+    // The game's own short-lived effects, drawn over the board.
+    TScreenEffects ScreenEffects;
+    // Persistent effects, loaded at start-up from the archive entry of the same name: copied for
+    // short-lived entries or run for the whole game.
+    std::unique_ptr<TKovParticleEffect> BreakFishkaEffect;   // "efBreakFishka.xml"
+    std::unique_ptr<TKovParticleEffect> MoveEffect;          // "efMove.xml"
+    std::unique_ptr<TKovParticleEffect> ColorBonus1Effect;   // "efColorBonus1.xml"
+    std::unique_ptr<TKovParticleEffect> ColorBonus2Effect;   // "efColorBonus2.xml"
+    std::unique_ptr<TKovParticleEffect> BlickMoveEffect;     // "efBlickMove.xml"
+    std::unique_ptr<TKovParticleEffect> MapEffect;           // "efMap.xml"
+    std::unique_ptr<TKovParticleEffect> MapCatEffect;        // "efMapCat.xml"
+    std::unique_ptr<TKovParticleEffect> BombMoveEffect;      // "efBombMove.xml"
+    std::unique_ptr<TKovParticleEffect> BombEffect;          // "efBomb.xml"
+    std::unique_ptr<TKovParticleEffect> FireBallMoveEffect;  // "efFireBallMove.xml"
+    std::unique_ptr<TKovParticleEffect> AlphaNulEffect;      // "efAlphaNul.xml"
+    std::unique_ptr<TKovParticleEffect> SparkleEffect;       // "efSparkle.xml"
+    std::unique_ptr<TKovParticleEffect> ColorRedEffect;      // "efColorRed.xml"
+    std::unique_ptr<TKovParticleEffect> DropSectionEffect;   // "efDropSection.xml"
+    std::unique_ptr<TKovParticleEffect> TitleEffect;         // "efTitle.xml"
+    std::unique_ptr<TKovParticleEffect> CursorEffect;        // the mouse pointer
 };
 
 // Moves the level's running time stamps later by d milliseconds after a pause: the discard

@@ -164,12 +164,45 @@ class TKovGameEngine : public IKovScriptHost {
     void FormKeyPress(const std::string& text);
     void FormKeyUp(uint16_t key, uint32_t shift);
 
+    // ---- Screen effects (shell/ScreenEffects.cpp) ----
+    // Appends an entry to list whose effect is loaded from the archive entry fileName, started at
+    // startTime (-1: FrameNow) and, when active, given its initial particles. Without bounds the
+    // entry clips to the screen. An unknown font (text entries), picture or file raises; the
+    // half-made entry stays in the list and draws nothing.
+    void CreateKovEffectFromFile(TScreenEffects& list, const std::string& name,
+                                 const std::string& fileName, int32_t x, int32_t y,
+                                 int32_t startTime, const std::string& picture, bool isText,
+                                 const TRect* bounds, bool scrollable, const std::string& fontName,
+                                 int32_t color, bool active, int32_t repeatDelay,
+                                 const std::string& callbackData = std::string(),
+                                 TPartEffectCallback callback = nullptr);
+    // Appends to Game.ScreenEffects an entry running a copy of the loaded effect tmpl (nothing
+    // without one).
+    void CreateEffectFromTemplate(const std::string& name, const TKovParticleEffect* tmpl,
+                                  int32_t x, int32_t y, int32_t startTime,
+                                  const std::string& picture, bool isText, const TRect* bounds,
+                                  bool scrollable, bool active, int32_t repeatDelay);
+    // Removes an entry (its callback runs) and invalidates the whole screen.
+    void DeleteKovScreenEffect(TScreenEffects& list, int32_t index);
+    void DeleteKovScreenEffectByName(TScreenEffects& list, const std::string& name);
+    void DeleteAllScreenEffectByName(TScreenEffects& list, const std::string& name);
+    int32_t FindScreenEffect(const TScreenEffects& list, const std::string& name) const;
+    // The fifteen persistent effects (start-up).
+    void LoadGameEffects();
+    // A new effect loaded from an effect file of the working archive; raises on any fault.
+    std::unique_ptr<TKovParticleEffect> LoadEffectFile(const std::string& fileName);
+    // Advances both lists (restarting and removing entries) and the effects running for the
+    // whole game.
+    void TickEffectsTimer(uint32_t now);
+    void TickScreenEffects(TScreenEffects& list, uint32_t now);
+    // The stack holder and the discard slot glide onto the screen, or off it when leaving.
+    void CreateGamePlayElemetsEffect(bool leaving);
+
     // ---- Operations of subsystems still to come (empty until built) ----
     void LoadHighScores();
     void LoadAddLogos();
     void ShowTitleWindow();
     void LoadCatPictures();
-    void LoadGameEffects();
     void LoadCatalogue(const std::string& prefix);
     void LoadMapAndPlayers();
     void ReopenWorkingArchive();
@@ -186,7 +219,6 @@ class TKovGameEngine : public IKovScriptHost {
     void LoadFonts();
     void LoadInterface();
     void ReadLanguageSettings();
-    void TickEffectsTimer(uint32_t now);
     void TickInterface(uint32_t now);
     void TickGamePlayTimer(uint32_t now);
     void TickLevelCompleteTimer(uint32_t now);
@@ -195,7 +227,6 @@ class TKovGameEngine : public IKovScriptHost {
     void TickLayerFallTimer(uint32_t now);
     void TickSceneFinish(uint32_t now);
     void DrawGameStateBackground();
-    void CreateGamePlayElemetsEffect(bool hide);
     void NewFishkaInSteck(int32_t fishType, int32_t kind);
     void ClearLevel();
 

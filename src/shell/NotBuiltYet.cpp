@@ -19,8 +19,6 @@ void TKovGameEngine::CheckPressEnter(uint16_t, uint32_t) {}
 void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
 // Effects.
 void TKovGameEngine::LoadGameEffects() {}
-void TKovGameEngine::TickEffectsTimer(uint32_t) {}
-void TKovGameEngine::CreateGamePlayElemetsEffect(bool) {}
 void TKovGameEngine::DrawMouseCursor() {}
 // Game rules.
 void TKovGameEngine::LoadCatalogue(const std::string&) {}

@@ -1,0 +1,235 @@
+// The screen-effect lists of the main form: creating entries from effect files or from copies of
+// the persistent effects, advancing, restarting and removing them, and the persistent effects.
+#include "shell/ScreenEffects.h"
+
+#include "data/KovLog.h"
+#include "fx/PiecewiseFunc.h"
+#include "shell/KovGameEngine.h"
+
+namespace {
+// A time stamp is due once it is set (greater than 0) and earlier than the frame's tick count.
+bool Due(int32_t stamp, uint32_t frameNow) {
+    return stamp > 0 && stamp < static_cast<int32_t>(frameNow);
+}
+
+uint32_t StartOf(int32_t startTime, uint32_t frameNow) {
+    return startTime == -1 ? frameNow : static_cast<uint32_t>(startTime);
+}
+
+// The persistent effects in the order they are loaded, with the field each one fills.
+struct TPersistentEffect {
+    const char* FileName;
+    std::unique_ptr<TKovParticleEffect> TGame::*Field;
+};
+constexpr TPersistentEffect kPersistentEffects[] = {
+    {"efBreakFishka.xml", &TGame::BreakFishkaEffect},
+    {"efMove.xml", &TGame::MoveEffect},
+    {"efColorBonus1.xml", &TGame::ColorBonus1Effect},
+    {"efColorBonus2.xml", &TGame::ColorBonus2Effect},
+    {"efBlickMove.xml", &TGame::BlickMoveEffect},
+    {"efMap.xml", &TGame::MapEffect},
+    {"efMapCat.xml", &TGame::MapCatEffect},
+    {"efBombMove.xml", &TGame::BombMoveEffect},
+    {"efBomb.xml", &TGame::BombEffect},
+    {"efFireBallMove.xml", &TGame::FireBallMoveEffect},
+    {"efAlphaNul.xml", &TGame::AlphaNulEffect},
+    {"efColorRed.xml", &TGame::ColorRedEffect},
+    {"efSparkle.xml", &TGame::SparkleEffect},
+    {"efDropSection.xml", &TGame::DropSectionEffect},
+    {"efTitle.xml", &TGame::TitleEffect},
+};
+}  // namespace
+
+int32_t FindScreenEffect(const TScreenEffects& list, const std::string& name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].Name == name) return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool SetEffectPath(TPartEffect& entry, const std::string& script) {
+    entry.PathScript = script;
+    if (!entry.Effect) return false;
+    TKovParticleEffect& effect = *entry.Effect;
+    auto* path =
+        dynamic_cast<TKovPiecewiseFunc*>(effect.Function(effect.IndexOfFunction("FContour")));
+    if (!path) return false;
+    path->RunScript(script);
+    return true;
+}
+
+int32_t TKovGameEngine::FindScreenEffect(const TScreenEffects& list,
+                                         const std::string& name) const {
+    return ::FindScreenEffect(list, name);
+}
+
+std::unique_ptr<TKovParticleEffect> TKovGameEngine::LoadEffectFile(const std::string& fileName) {
+    auto effect = std::make_unique<TKovParticleEffect>();
+    effect->SetName(fileName);
+    effect->LoadFromStream(&GetFolderStream(Folder.get(), fileName));
+    effect->FileName = fileName;
+    return effect;
+}
+
+void TKovGameEngine::CreateKovEffectFromFile(
+    TScreenEffects& list, const std::string& name, const std::string& fileName, int32_t x,
+    int32_t y, int32_t startTime, const std::string& picture, bool isText, const TRect* bounds,
+    bool scrollable, const std::string& fontName, int32_t color, bool active, int32_t repeatDelay,
+    const std::string& callbackData, TPartEffectCallback callback) {
+    KovGuard("Exception error in TKovGameEngine.CreateKovEffectFromFile " + name, [&] {
+        list.emplace_back();
+        const size_t index = list.size() - 1;
+        {
+            TPartEffect& e = list[index];
+            e.Picture = picture;
+            e.Name = name;
+            e.IsText = isText;
+            e.Color = color;
+            e.Active = active;
+            e.RepeatDelay = repeatDelay;
+            e.EndTime = -1;
+            e.CallbackData = callbackData;
+            e.Callback = std::move(callback);
+            if (isText) {
+                e.FontIndex = FontEngine ? FontEngine->IndexOfObject(fontName) : -1;
+                if (e.FontIndex == -1)
+                    throw KovException("Can not find font " + fontName + " in Effect " + name +
+                                       "!");
+            } else if (!picture.empty() && (!SurfEngine || SurfEngine->FindSurface(picture) < 0)) {
+                throw KovException("Can not find surface " + picture + " in Effect " + name + "!");
+            }
+            e.Bounds = bounds ? *bounds : kScreenEffectBounds;
+            e.Scrollable = scrollable;
+            e.X = x;
+            e.Y = y;
+        }
+        try {
+            list[index].Effect = LoadEffectFile(fileName);
+        } catch (...) {
+            // What a broken file built is dropped: the entry keeps an empty effect that never
+            // makes a particle.
+            list[index].Effect = std::make_unique<TKovParticleEffect>();
+            throw KovException(
+                "Error in CTKovGameEngine.CreateKovEffectFromFile. Could not LoadFromStream");
+        }
+        TKovParticleEffect& effect = *list[index].Effect;
+        effect.StartEffect(StartOf(startTime, FrameNow));
+        if (active) effect.Init();
+    });
+}
+
+void TKovGameEngine::CreateEffectFromTemplate(const std::string& name,
+                                              const TKovParticleEffect* tmpl, int32_t x, int32_t y,
+                                              int32_t startTime, const std::string& picture,
+                                              bool isText, const TRect* bounds, bool scrollable,
+                                              bool active, int32_t repeatDelay) {
+    if (!tmpl) return;
+    TPartEffect& e = Game.ScreenEffects.emplace_back();
+    e.Picture = picture;
+    e.Name = name;
+    e.IsText = isText;
+    e.Active = active;
+    e.EndTime = -1;
+    e.RepeatDelay = repeatDelay;
+    e.Bounds = bounds ? *bounds : kScreenEffectBounds;
+    e.Scrollable = scrollable;
+    e.X = x;
+    e.Y = y;
+    e.Effect = std::make_unique<TKovParticleEffect>();
+    e.Effect->Assign(tmpl);
+    e.Effect->StartEffect(StartOf(startTime, FrameNow));
+    if (active) e.Effect->Init();
+}
+
+void TKovGameEngine::DeleteKovScreenEffect(TScreenEffects& list, int32_t index) {
+    KovGuard("Exception error in DeleteKovScreenEffect", [&] {
+        if (index < 0 || index >= static_cast<int32_t>(list.size()))
+            throw KovException("Screen effect " + std::to_string(index) + " does not exist");
+        // The entry leaves the list before its routine runs: the routine may add or remove
+        // entries of the same list without pulling the ground from under this call.
+        TPartEffect gone = std::move(list[static_cast<size_t>(index)]);
+        list.erase(list.begin() + index);
+        if (gone.Callback) gone.Callback(gone.CallbackData);
+        gone.Effect.reset();
+        InvalidateWholeScreen();
+    });
+}
+
+void TKovGameEngine::DeleteKovScreenEffectByName(TScreenEffects& list, const std::string& name) {
+    KovGuard("Exception error in DeleteKovScreenEffectByName", [&] {
+        int32_t index = ::FindScreenEffect(list, name);
+        if (index >= 0) DeleteKovScreenEffect(list, index);
+    });
+}
+
+void TKovGameEngine::DeleteAllScreenEffectByName(TScreenEffects& list, const std::string& name) {
+    KovGuard("Exception error in DeleteAllScreenEffectByName", [&] {
+        for (size_t i = 0; i < list.size();) {
+            if (list[i].Name == name)
+                DeleteKovScreenEffect(list, static_cast<int32_t>(i));  // look at i again
+            else
+                ++i;
+        }
+    });
+}
+
+void TKovGameEngine::TickScreenEffects(TScreenEffects& list, uint32_t now) {
+    // The list's length is read again at every step: removal moves the later entries down.
+    for (size_t i = 0; i < list.size();) {
+        TPartEffect& e = list[i];
+        if (e.Effect && e.Active) {
+            e.Effect->UpdateEffect(now);
+            bool finished = e.Effect->Finished || Due(e.EndTime, FrameNow);
+            if (finished && e.RepeatDelay <= 0) {
+                DeleteKovScreenEffect(list, static_cast<int32_t>(i));
+                continue;
+            }
+            if (finished) {
+                e.Active = 0;
+                e.RestartTime = static_cast<int32_t>(e.Effect->StartTime()) + e.RepeatDelay;
+            }
+        }
+        ++i;
+    }
+    for (TPartEffect& e : list) {
+        if (e.Active || !e.Effect || !Due(e.RestartTime, FrameNow)) continue;
+        e.Effect->StartEffect(FrameNow);
+        e.Active = 1;
+        e.RestartTime = -1;
+        e.Effect->Init();
+    }
+}
+
+void TKovGameEngine::TickEffectsTimer(uint32_t now) {
+    KovGuard("Exception error in TickEffectsTimer", [&] {
+        TickScreenEffects(Game.ScreenEffects, now);
+        TickScreenEffects(Level.LevelEffects, now);
+        if (Game.CursorEffect) Game.CursorEffect->UpdateEffect(now);
+        // The cat's mood effects join here with the cat.
+        if (Game.State == gsPlay || Game.State == gsLayerFall || Game.State == gsWindow) {
+            if (Game.DropSectionEffect) Game.DropSectionEffect->UpdateEffect(now);
+            if (Game.BombEffect) Game.BombEffect->UpdateEffect(now);
+        }
+        if (Game.State == gsMap) {
+            if (Game.MapEffect) Game.MapEffect->UpdateEffect(now);
+            if (Game.MapCatEffect) Game.MapCatEffect->UpdateEffect(now);
+        }
+    });
+}
+
+void TKovGameEngine::CreateGamePlayElemetsEffect(bool leaving) {
+    KovGuard("Exception error in TKovGameEngine.CreateGamePlayElemetsEffect!", [&] {
+        for (const TPlayElementGlide& glide : kPlayElementGlides) {
+            TPartEffect& e = Game.ScreenEffects.emplace_back();
+            e.Picture = glide.Picture;
+            e.Active = 1;
+            e.EndTime = -1;
+            e.Effect = std::make_unique<TKovParticleEffect>();
+            if (Game.MoveEffect) e.Effect->Assign(Game.MoveEffect.get());
+            SetEffectPath(e, leaving ? glide.LeaveScript : glide.EnterScript);
+            e.Effect->StartEffect(FrameNow);
+            e.Effect->SetLifetime(1000);
+            e.Effect->Init();
+        }
+        if (leaving) DeleteKovScreenEffectByName(Game.ScreenEffects, "AccelerateDP");
+    });
+}
