@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -15,6 +16,12 @@ TBlitPath gPath = TBlitPath::Scalar;
 const TBlitKernels& Kernels() {
     if (!gKernels) SetBlitPath(BestBlitPath());
     return *gKernels;
+}
+
+// Pixel memory is touched only after clipping; a surface without any (dropped for a display
+// change) is then an error of the caller, reported instead of written through.
+void Require(const TBlitSurface& s) {
+    if (!s.Bits) throw std::runtime_error("a surface has no pixel memory");
 }
 
 int32_t BytesPerPixel(const TBlitFormat& f) {
@@ -66,6 +73,8 @@ struct Placed {
 // Rows Top .. Bottom and columns Left .. Right of src onto dst at (X, Y), already clipped.
 void AlphaRows(const TBlitFormat& f, const TBlitSurface& src, const TBlitSurface& dst,
                const Placed& r, const TAlphaParams& p) {
+    Require(src);
+    Require(dst);
     int32_t bpp = BytesPerPixel(f);
     int32_t count = static_cast<int32_t>(r.Right - r.Left + 1);
     int32_t rows = static_cast<int32_t>(r.Bottom - r.Top + 1);
@@ -177,6 +186,8 @@ void BlitCopy(const TBlitFormat& f, const TBlitSurface& src, const TBlitSurface&
     if (w <= 0 || h <= 0 || right > src.Width || bottom > src.Height || X + w > dst.Width ||
         Y + h > dst.Height)
         return;
+    Require(src);
+    Require(dst);
     int32_t bpp = BytesPerPixel(f);
     size_t rowBytes = static_cast<size_t>(w * bpp);
     // The same surface may be both: copy the rows in the order that reads each before it is
@@ -218,6 +229,8 @@ void BlitAlphaReal(const TBlitFormat& f, const TBlitSurface& src, const TBlitSur
     r.ClipTo(dst);
     // The last column and row of the rectangle serve only as neighbours.
     if (r.Right - 1 < r.Left || r.Bottom - 1 < r.Top) return;
+    Require(src);
+    Require(dst);
     int32_t bpp = BytesPerPixel(f);
     int32_t count = static_cast<int32_t>(r.Right - r.Left);
     int32_t rows = static_cast<int32_t>(r.Bottom - r.Top);
@@ -237,6 +250,7 @@ void BlitRect(const TBlitFormat& f, const TBlitSurface& dst, TRect rect, int32_t
     int64_t right = rect.Right > dst.Width ? dst.Width - 1 : rect.Right;
     int64_t bottom = rect.Bottom > dst.Height ? dst.Height - 1 : rect.Bottom;
     if (right <= left || bottom <= top) return;
+    Require(dst);
     const TBlitKernels& k = Kernels();
     uint8_t* d = dst.Bits + top * dst.Pitch + left * BytesPerPixel(f);
     (f.Layout.BitCount == 32 ? k.Rect32 : k.Rect16)(
@@ -290,6 +304,9 @@ void BlitAdd(const TBlitFormat& f, const TBlitSurface& dst, const TBlitSurface& 
     int64_t h = std::min<int64_t>(
         {int64_t{d.Bottom} - dy, dst.Height - dy, src.Height - dy, add.Height - ay});
     if (w <= 0 || h <= 0) return;
+    Require(dst);
+    Require(add);
+    Require(src);
     int32_t bpp = BytesPerPixel(f);
     const TBlitKernels& k = Kernels();
     (bpp == 4 ? k.Add32 : k.Add16)(dst.Bits + dy * dst.Pitch + dx * bpp, dst.Pitch,
