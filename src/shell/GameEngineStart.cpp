@@ -131,6 +131,7 @@ void TKovGameEngine::RunGame() {
         LoadGameEffects();
         GamePaused = false;
         LoadCatalogue("Romb");
+        CalcPictureOffsets();
         LoadMapAndPlayers();
         ReopenWorkingArchive();
         Loading = false;

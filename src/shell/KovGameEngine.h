@@ -6,7 +6,9 @@
 //   shell/GameFolder.cpp        the working archive: first-start build, opening, fetching
 //   shell/Harness.cpp           the application driver, scripted input and the state dump
 //   shell/FontLoading.cpp       the three bitmap fonts
+//   game/CatalogueLoad.cpp      the piece catalogue, picture offsets, turning pieces
 //   shell/NotBuiltYet.cpp       operations whose subsystems are still to come
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "data/FileFolder.h"
 #include "data/KovTypes.h"
+#include "game/Catalogue.h"
 #include "game/GameTypes.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
@@ -96,6 +99,11 @@ class TKovGameEngine : public IKovScriptHost {
     // ---- Game state ----
     TGame Game;
     TLevel Level;
+    // The level's pieces and the stack of waiting ones (indices into Fishkas, -1 empty).
+    TFishkas Fishkas;
+    TIntegers Steck;
+    // The piece catalogue, read once at start-up.
+    TCatalogue Catalogue;
 
     // ---- Start-up and shutdown ----
     void FormCreate(bool withSender);
@@ -198,12 +206,28 @@ class TKovGameEngine : public IKovScriptHost {
     // The stack holder and the discard slot glide onto the screen, or off it when leaving.
     void CreateGamePlayElemetsEffect(bool leaving);
 
+    // ---- Piece catalogue (game/CatalogueLoad.cpp) ----
+    void LoadCatalogue(const std::string& prefix);
+    void LoadComplexFishkaTypes(const std::string& name);
+    void LoadFishcombinations(const std::string& name);
+    void LoadCataloguePictures();
+    int32_t FindFishkaType(const std::string& name) const;
+    int32_t FindComplexType(const std::string& name) const;
+    // Turns a piece one step back along its rotation chain (forward: to the type its
+    // NextRotateName names) and returns its new type; -1 for a piece that does not exist.
+    int32_t RotateFishka(int32_t piece);
+    int32_t RotateFishkaForward(int32_t piece);
+    // Offsets of the pictures drawn around a plate, from the pictures' sizes (start-up).
+    void CalcPictureOffsets();
+    TPoint OreolOffset, ShadowOffset;
+    TPoint CatBubbleOffset;
+    std::array<TPoint, 6> CatMindHalfSizes{};  // the cat's six magic pictures
+
     // ---- Operations of subsystems still to come (empty until built) ----
     void LoadHighScores();
     void LoadAddLogos();
     void ShowTitleWindow();
     void LoadCatPictures();
-    void LoadCatalogue(const std::string& prefix);
     void LoadMapAndPlayers();
     void ReopenWorkingArchive();
     void FreeEngines();

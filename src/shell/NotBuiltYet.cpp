@@ -21,7 +21,8 @@ void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
 void TKovGameEngine::LoadGameEffects() {}
 void TKovGameEngine::DrawMouseCursor() {}
 // Game rules.
-void TKovGameEngine::LoadCatalogue(const std::string&) {}
+// Piece pictures of the catalogue, once pictures load from the archive.
+void TKovGameEngine::LoadCataloguePictures() {}
 void TKovGameEngine::ClearLevel() {}
 void TKovGameEngine::NewFishkaInSteck(int32_t, int32_t) {}
 void TKovGameEngine::TickGamePlayTimer(uint32_t) {}

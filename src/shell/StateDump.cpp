@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/KovLog.h"
+#include "game/GameStateJson.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -73,6 +74,13 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"sound", sound},
         {"logTail", LogTail(AppPath + ProgramName + ".log", 20)},
     };
+    state["catalogue"] = CatalogueJson(Catalogue, Game.FishCombinations);
+    state["pieces"] = PiecesJson(Catalogue, Fishkas);
+    state["steck"] = Steck;
+    state["layers"] = LayersJson(Level);
+    // Broken rules between pieces, stack, hand and layers; empty when all is well.
+    state["pieceFaults"] =
+        PieceInvariantFaults(Catalogue, Game, Level, Fishkas, Steck, DraggedFishka);
     // Written beside the target and renamed, so a reader never sees half a file.
     std::string temp = fileName + ".tmp";
     {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
 #include "fonts/FontCommands.h"
+#include "pictures/Pictures.h"
 #include "sound/SoundCommands.h"
 
 namespace {
@@ -18,6 +20,9 @@ struct Command {
 const Command kCommands[] = {
     {"sound", zv::sound::RunSoundCommand, "sound RECIPE.txt --ogg OUT.ogg [--wav LISTING.wav]"},
     {"music", zv::sound::RunMusicCommand, "music PARAMS.txt --module OUT.mo3 [--wav LISTING.wav]"},
+    {"catalogue", zv::board::RunCatalogueCommand, "catalogue DESCRIPTION.txt --out DIR"},
+    {"pictures", zv::pictures::RunPicturesCommand,
+     "pictures DESCRIPTION.txt --out DIR [--sheet SHEET.png]"},
     {"font", zv::fonts::RunFontCommand, "font RECIPE.txt --png OUT.png --xml OUT.xml"},
 };
 

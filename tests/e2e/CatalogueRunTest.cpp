@@ -1,0 +1,58 @@
+#include <nlohmann/json.hpp>
+
+#include "GameRun.h"
+#include "data/FileFolder.h"
+
+namespace {
+
+using CatalogueRun = GameRun;
+
+TEST_F(CatalogueRun, StartUpLoadsTheGeneratedCatalogueWithoutFaults) {
+    ASSERT_EQ(Run("frames 3\nstate " + Path("state.json") + "\nquit\n"), 0)
+        << ReadFile(Path("stderr.txt"));
+    nlohmann::json state = nlohmann::json::parse(ReadFile(Path("state.json")));
+    const nlohmann::json& c = state["catalogue"];
+    EXPECT_EQ(c["fragsTypes"], 1);
+    EXPECT_GT(c["frags"].get<int>(), 300);
+    EXPECT_EQ(c["simpleTypes"], 64);
+    EXPECT_EQ(c["complexTypes"].size(), 9u);
+    EXPECT_EQ(c["complexTypes"][0], "CrossArch");
+    EXPECT_EQ(c["combinations"], 6);
+    // No level yet: no pieces, and nothing breaks the rules between them.
+    EXPECT_TRUE(state["pieces"].empty());
+    EXPECT_TRUE(state["pieceFaults"].empty());
+    bool loaded = false;
+    for (const std::string& line : LogLines()) {
+        std::string message = Message(line);
+        EXPECT_NE(message.rfind("Catalogue: ", 0), 0u) << message;  // a fault of the data
+        loaded = loaded || message.rfind("Catalogue Romb loaded. Points: ", 0) == 0;
+    }
+    EXPECT_TRUE(loaded);
+}
+
+TEST_F(CatalogueRun, AMissingCatalogueFileStopsTheStart) {
+    // The archive without the frags file: the game cannot start without it.
+    const std::string archive = GameDir() + "/game.zxc";
+    {
+        TFileFolder shipped(archive);
+        auto copy = TFileFolder::CreateNew(archive + ".new");
+        for (int32_t i = 0; i < shipped.Count(); ++i) {
+            std::string name = shipped.EntryName(i);
+            if (name != "Romb_Frags.dat")
+                copy->AddFile(name, shipped.Dir[static_cast<size_t>(i)].Kind, *shipped.Fetch(name));
+        }
+        copy->Save();
+    }
+    std::filesystem::rename(archive + ".new", archive);
+    Run("frames 3\nquit\n");
+    bool missing = false, failed = false;
+    for (const std::string& line : LogLines()) {
+        std::string message = Message(line);
+        missing = missing || message == "Can not find Romb_Frags.datin file folder";
+        failed = failed || message == "Exception error in TKovGameEngine.LoadCatalogue!";
+    }
+    EXPECT_TRUE(missing);
+    EXPECT_TRUE(failed);
+}
+
+}  // namespace
