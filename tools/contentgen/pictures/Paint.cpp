@@ -254,18 +254,24 @@ void DrawChannels(cairo_t* cr, const Polygon& clip, const std::vector<Channel>& 
     cairo_restore(cr);
 }
 
-// A piece without connections: a closed ring set into the glaze.
+// A piece without connections: a still pool set into the glaze, its rim closed all round.
 void DrawClosedMark(cairo_t* cr, PointF c, const TilePalette& p) {
-    cairo_arc(cr, c.x, c.y, 6.5, 0, 2 * M_PI);
-    Source(cr, p.rim, 0.75);
-    cairo_set_line_width(cr, 2.2);
-    cairo_stroke(cr);
-    cairo_arc(cr, c.x + 0.6, c.y + 0.8, 6.5, 0.2 * M_PI, 0.8 * M_PI);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-    cairo_set_line_width(cr, 1.0);
-    cairo_stroke(cr);
-    cairo_arc(cr, c.x, c.y, 2.2, 0, 2 * M_PI);
-    Source(cr, p.rim, 0.6);
+    cairo_arc(cr, c.x, c.y + 0.8, 8.8, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_fill(cr);
+    cairo_arc(cr, c.x, c.y, 8.8, 0, 2 * M_PI);
+    Source(cr, p.rim, 0.85);
+    cairo_fill(cr);
+    cairo_pattern_t* pool = cairo_pattern_create_radial(c.x - 1.8, c.y - 2.2, 0.5, c.x, c.y, 6.6);
+    Stop(pool, 0, kChannelLight);
+    Stop(pool, 0.5, Mix(kChannelWater, kChannelLight, 0.25));
+    Stop(pool, 1, Mix(kChannelWater, kChannelEdge, 0.35));
+    cairo_set_source(cr, pool);
+    cairo_arc(cr, c.x, c.y, 6.4, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pool);
+    cairo_arc(cr, c.x - 2.2, c.y - 2.5, 1.6, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_fill(cr);
 }
 

@@ -232,7 +232,7 @@ void WriteContactSheet(const Description& d, const Geometry& g, const PieceSet& 
     std::map<std::string, Surface> pics;
     for (Picture& p : CataloguePictures(d, set, painter)) pics.emplace(p.name, p.paint());
 
-    const int width = 1320;
+    const int width = 1340;
     const int simpleCell = 3 * (painter.TileWidth() + 4) + 10,
               simpleRow = painter.TileHeight() + 26;
     const int perRow = (width - 30) / simpleCell;
@@ -252,7 +252,7 @@ void WriteContactSheet(const Description& d, const Geometry& g, const PieceSet& 
     const int extrasTop = y + 10;
     y = extrasTop + 110 + 20;
     const int boardTop = y + 10;
-    const int height = boardTop + 330;
+    const int height = boardTop + 370;
 
     Sheet sheet(width, height);
     sheet.Text(d.prefix + " piece set: " + std::to_string(set.simple.size()) + " simple and " +
@@ -305,17 +305,17 @@ void WriteContactSheet(const Description& d, const Geometry& g, const PieceSet& 
         "The board as the game draws it: an open layer with lights on its free fields and "
         "a cross; a layer at altitude 1 on blocks; the stack",
         15, boardTop - 8, 13);
-    // Scene 1: columns 1..8, half-rows 2..9 of the board, with a cross and free fields.
+    // Scene 1: columns 1..11, half-rows 2..11 of the board, with a cross and free fields.
     BoardScene open;
     for (size_t f = 0; f < g.frags.size(); ++f)
-        if (g.frags[f].column >= 1 && g.frags[f].column <= 8 && g.frags[f].halfRow >= 2 &&
-            g.frags[f].halfRow <= 9)
+        if (g.frags[f].column >= 1 && g.frags[f].column <= 11 && g.frags[f].halfRow >= 2 &&
+            g.frags[f].halfRow <= 11)
             open.frags.push_back(static_cast<int>(f));
-    open.cross = {FragAtCell(g, 4, 4), FragAtCell(g, 3, 5), FragAtCell(g, 5, 5),
-                  FragAtCell(g, 4, 6)};
+    open.cross = {FragAtCell(g, 5, 5), FragAtCell(g, 4, 6), FragAtCell(g, 6, 6),
+                  FragAtCell(g, 5, 7)};
     open.crossType = &set.complex.front();
-    std::set<int> free = {FragAtCell(g, 7, 3), FragAtCell(g, 2, 8), FragAtCell(g, 6, 8),
-                          FragAtCell(g, 8, 6)};
+    std::set<int> free = {FragAtCell(g, 9, 3), FragAtCell(g, 2, 8), FragAtCell(g, 7, 9),
+                          FragAtCell(g, 10, 6), FragAtCell(g, 3, 11)};
     FillScene(g, open, free, 7);
     const board::Frag& first = g.frags[static_cast<size_t>(open.frags.front())];
     DrawScene(sheet, g, open, painter, pics, 25 - first.anchor.x + 40,
@@ -324,15 +324,15 @@ void WriteContactSheet(const Description& d, const Geometry& g, const PieceSet& 
     BoardScene high;
     high.altitude = 1;
     for (size_t f = 0; f < g.frags.size(); ++f)
-        if (g.frags[f].column >= 1 && g.frags[f].column <= 5 && g.frags[f].halfRow >= 2 &&
-            g.frags[f].halfRow <= 7)
+        if (g.frags[f].column >= 1 && g.frags[f].column <= 6 && g.frags[f].halfRow >= 2 &&
+            g.frags[f].halfRow <= 8)
             high.frags.push_back(static_cast<int>(f));
     FillScene(g, high, {FragAtCell(g, 3, 5)}, 11);
-    DrawScene(sheet, g, high, painter, pics, 480 - first.anchor.x, boardTop + 60 - first.anchor.y);
+    DrawScene(sheet, g, high, painter, pics, 600 - first.anchor.x, boardTop + 70 - first.anchor.y);
 
     // The stack: slot i at (520 + 31 (i div 2) - 31 (i mod 2), 540 - 25 (i div 2) - 25 (i mod 2)),
     // drawn from the top slot down; a cross fills four slots and is drawn once from its top one.
-    const double sx = 860 - 489, sy = boardTop + 230 - 540;
+    const double sx = 1010 - 489, sy = boardTop + 250 - 540;
     const int names[] = {0, 5, 6, 13};
     for (int a = 7; a >= 0;) {
         double px = sx + 520 + 31 * (a / 2) - 31 * (a % 2);
@@ -346,7 +346,7 @@ void WriteContactSheet(const Description& d, const Geometry& g, const PieceSet& 
                   py);
         --a;
     }
-    x = 1080;
+    x = 1200;
     sheet.Put(pics.at("FishBomb.png"), x, boardTop + 60);
     sheet.Put(pics.at("FishStar_1.png"), x + 60, boardTop + 50);
     (void)d;
