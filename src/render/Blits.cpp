@@ -98,7 +98,9 @@ const TBlitKernels* BlitKernelsFor(TBlitPath path) {
         case TBlitPath::Avx2:
             return __builtin_cpu_supports("avx2") ? &kAvx2BlitKernels : nullptr;
         case TBlitPath::Avx512:
-            return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")
+            // Its rows end in the AVX2 kernels.
+            return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                           __builtin_cpu_supports("avx2")
                        ? &kAvx512BlitKernels
                        : nullptr;
     }

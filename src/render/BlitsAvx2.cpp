@@ -10,6 +10,7 @@
 #define ZV_VB 32
 #define ZV_VNAME "avx2"
 #define ZV_VTABLE kAvx2BlitKernels
+#define ZV_VNARROW kSse2BlitKernels
 #include "render/BlitsVector.inc"
 
 #if defined(__clang__)

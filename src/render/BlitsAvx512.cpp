@@ -12,6 +12,7 @@
 #define ZV_VB 64
 #define ZV_VNAME "avx512"
 #define ZV_VTABLE kAvx512BlitKernels
+#define ZV_VNARROW kAvx2BlitKernels
 #include "render/BlitsVector.inc"
 
 #if defined(__clang__)
