@@ -29,6 +29,10 @@ class THeadlessPlatform final : public IKovPlatform {
         }
         fullScreen_ = config.FullScreen;
         position_ = fullScreen_ ? TPoint{} : TPoint{config.WindowX, config.WindowY};
+        width_ = config.Width;
+        height_ = config.Height;
+        uploaded_ = 0;
+        clipListRead_ = false;
         open_ = true;
         return true;
     }
@@ -39,7 +43,28 @@ class THeadlessPlatform final : public IKovPlatform {
     void Present(const TPresentFrame& frame, const TRects& rects) override {
         if (!open_) throw std::runtime_error("Present without a display");
         if (!frame.Bits) throw std::runtime_error("Present without a picture");
+        if (frame.BitsPerPixel != format_.BitCount)
+            throw std::runtime_error("Present: the picture's depth is not the display's");
+        // Counted as the SDL back end uploads them.
+        for (const TRect& r : rects) {
+            if (r.Left < 0 || r.Top < 0 || r.Right > width_ || r.Bottom > height_ ||
+                r.Right > frame.Width || r.Bottom > frame.Height || r.Left >= r.Right ||
+                r.Top >= r.Bottom)
+                continue;
+            uploaded_ += static_cast<uint64_t>(r.Width()) * static_cast<uint64_t>(r.Height()) *
+                         static_cast<uint64_t>(frame.BitsPerPixel / 8);
+        }
         ++presented_;
+    }
+    uint64_t UploadedBytes() const override { return uploaded_; }
+    bool IsClipListChanged() const override {
+        return open_ && !fullScreen_ && (!clipListRead_ || clipListOrigin_ != position_);
+    }
+    TRects GetClipList() override {
+        if (!open_ || fullScreen_) return {};
+        clipListOrigin_ = position_;
+        clipListRead_ = true;
+        return {TRect{position_.X, position_.Y, position_.X + width_, position_.Y + height_}};
     }
     void SetCaption(const std::string&) override {}
     void ShowCursor(bool) override {}
@@ -66,6 +91,10 @@ class THeadlessPlatform final : public IKovPlatform {
     bool open_ = false;
     bool fullScreen_ = false;
     TPoint position_;
+    int32_t width_ = kScreenWidth, height_ = kScreenHeight;
+    uint64_t uploaded_ = 0;
+    bool clipListRead_ = false;
+    TPoint clipListOrigin_;
     TKovPixelFormat format_;
     std::deque<TKovEvent> queue_;
     uint64_t presented_ = 0;

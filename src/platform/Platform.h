@@ -108,6 +108,13 @@ class IKovPlatform {
     // Shows the listed rectangles (right and bottom edges excluded) of the frame; rectangles that
     // leave the frame are skipped. Throws std::runtime_error when the display fails.
     virtual void Present(const TPresentFrame& frame, const TRects& rects) = 0;
+    // Bytes of picture copied onto the display by Present since the display was opened.
+    virtual uint64_t UploadedBytes() const = 0;
+    // The visible parts of the window's client area in desktop coordinates, and whether they
+    // changed since GetClipList was last called. Full screen has no clip list: never changed,
+    // and empty.
+    virtual bool IsClipListChanged() const = 0;
+    virtual TRects GetClipList() = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void ShowCursor(bool show) = 0;
     // Top-left corner of the window on the desktop (0, 0 in full screen).

@@ -127,6 +127,8 @@ class TSdlPlatform final : public IKovPlatform {
         if (!texture_) return Fail(errorText, "SDL_CreateTexture");
         width_ = config.Width;
         height_ = config.Height;
+        uploaded_ = 0;
+        clipListRead_ = false;
         SDL_DisableScreenSaver();
         SDL_ShowWindow(window_);
         SDL_RenderClear(renderer_);
@@ -162,6 +164,8 @@ class TSdlPlatform final : public IKovPlatform {
                                  static_cast<ptrdiff_t>(r.Left) * bytes;
             if (SDL_UpdateTexture(texture_, &area, src, frame.Pitch) != 0)
                 throw std::runtime_error(std::string("SDL_UpdateTexture: ") + SDL_GetError());
+            uploaded_ += static_cast<uint64_t>(r.Width()) * static_cast<uint64_t>(r.Height()) *
+                         static_cast<uint64_t>(bytes);
             any = true;
         }
         if (!any && !dirty_) return;
@@ -171,6 +175,21 @@ class TSdlPlatform final : public IKovPlatform {
             SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0)
             throw std::runtime_error(std::string("SDL_RenderCopy: ") + SDL_GetError());
         SDL_RenderPresent(renderer_);
+    }
+
+    uint64_t UploadedBytes() const override { return uploaded_; }
+    // Other windows never cover ours as far as SDL can tell (a compositor keeps covered windows
+    // whole), so the visible area is the client area; it changes when the window moves.
+    bool IsClipListChanged() const override {
+        if (!window_ || fullScreen_) return false;
+        return !clipListRead_ || WindowPosition() != clipListOrigin_;
+    }
+    TRects GetClipList() override {
+        if (!window_ || fullScreen_) return {};
+        clipListOrigin_ = WindowPosition();
+        clipListRead_ = true;
+        return {TRect{clipListOrigin_.X, clipListOrigin_.Y, clipListOrigin_.X + width_,
+                      clipListOrigin_.Y + height_}};
     }
 
     void SetCaption(const std::string& caption) override {
@@ -298,6 +317,9 @@ class TSdlPlatform final : public IKovPlatform {
     int32_t width_ = kScreenWidth, height_ = kScreenHeight;
     bool fullScreen_ = false;
     bool dirty_ = true;
+    uint64_t uploaded_ = 0;
+    bool clipListRead_ = false;
+    TPoint clipListOrigin_;
     TPoint lastMouse_;
     TKovPixelFormat format_;
     std::deque<TKovEvent> pushed_;

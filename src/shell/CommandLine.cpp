@@ -37,6 +37,10 @@ TKovStartOptions ParseCommandLine(const std::vector<std::string>& args) {
             options.FullScreen = 1;
         } else if (arg == "--window") {
             options.FullScreen = 0;
+        } else if (arg == "--bpp") {
+            int32_t bpp = Number<int32_t>(arg, value());
+            if (bpp != 16 && bpp != 32) throw TCommandLineError("Option --bpp takes 16 or 32");
+            options.Bpp = bpp;
         } else if (arg == "--help" || arg == "-h") {
             options.ShowHelp = true;
         } else {
@@ -54,5 +58,6 @@ const char* CommandLineHelp() {
            "  --fixed-step MS    virtual clock: every frame advances the time by MS\n"
            "  --script FILE      scripted input, one command a line\n"
            "  --fullscreen       full screen for this run\n"
-           "  --window           window for this run\n";
+           "  --window           window for this run\n"
+           "  --bpp 16|32        pixel mode of the pictures for this run\n";
 }

@@ -13,6 +13,7 @@ struct TKovStartOptions {
     uint32_t FixedStep = 0;        // >0: virtual clock advancing this many ms a frame
     std::string ScriptFile;
     std::optional<int32_t> FullScreen;  // run-only override of the options file: 1 or 0
+    std::optional<int32_t> Bpp;         // run-only pixel mode: 16 or 32
     bool ShowHelp = false;
 };
 

@@ -13,6 +13,7 @@ TKovGameEngine::TKovGameEngine(IKovPlatform& platform, IKovClock& clock,
                                const TKovStartOptions& options)
     : platform_(platform), clock_(clock), options_(options) {
     FullScreenOverride = options.FullScreen;
+    BppOverride = options.Bpp;
     Audio = std::make_unique<TKovAudio>(options.Headless, clock);
 }
 
@@ -39,6 +40,7 @@ void TKovGameEngine::FormCreate(bool withSender) {
         WriteLog("Form Create Method runed.");
 
         SurfEngine = std::make_unique<TSurfEngine>();
+        ResourceList = std::make_unique<TResourceList>(AppPath, 3, *SurfEngine);
         if (options_.Seed) {
             KovRandomize(*options_.Seed);
         } else {
@@ -52,6 +54,7 @@ void TKovGameEngine::FormCreate(bool withSender) {
             WriteLog("Bass init Ok...");
         });
         PrepareGameFolder();
+        if (Folder) ResourceList->AddFolder(Folder->FileName);
         WriteLog("File Folders morfed Ok...");
         LoadAllMusic();
         LoadFonts();
@@ -79,7 +82,7 @@ void TKovGameEngine::RunGame() {
         Game.GameStartTime = -1;
 
         std::string errorText;
-        if (!InitDirectDraw(800, 600, BitsPerPixel, errorText) &&
+        if (!InitDirectDraw(800, 600, BppOverride.value_or(BitsPerPixel), errorText) &&
             !InitDirectDraw(800, 600, 16, errorText)) {
             FreeDirectDraw();
             WriteLog("Error in init DirectX mode FullScreen=" + std::to_string(FullScreenMode));
@@ -89,17 +92,17 @@ void TKovGameEngine::RunGame() {
         }
         WriteLog("Init Direct Draw Ok...");
 
-        TKovPixelFormat format = platform_.PixelFormat();
-        SurfEngine->AttachDisplay(format.BitCount, format.RMask, format.GMask, format.BMask, 800,
-                                  600);
+        SurfEngine->AttachDisplay(*PrimarySurface, 800, 600);
         WriteLog("Surface mode: " + SurfEngine->FormatName);
         CreateMemorySurfaces();
 
         PlayFromList(*Audio, "vibe-bgm.mo3", MusicList, MusicVolume, SoundVolume, 0, CurrentMusic,
                      1000);
 
+        SurfEngine->Progress = [this](int32_t percent) { LoadingProgress(percent); };
         LoadPicturesFromFolder(AppPath);
         LoadSurfaces("surfaces.dat");
+        SurfEngine->Progress = nullptr;
         WriteLog("Pictures from Folder Load Ok...");
         WriteLog("resource List Reinit Surfaces Ok...");
 
@@ -142,42 +145,6 @@ void TKovGameEngine::RunGame() {
     }
 }
 
-bool TKovGameEngine::InitDirectDraw(int32_t width, int32_t height, int32_t bitsPerPixel,
-                                    std::string& errorText) {
-    return KovGuard("Error in init DirectX", [&] {
-        errorText.clear();
-        TDisplayConfig config;
-        config.FullScreen = FullScreenMode == 1;
-        config.WindowX = WindowModeX;
-        config.WindowY = WindowModeY;
-        config.Width = width;
-        config.Height = height;
-        config.BitsPerPixel = bitsPerPixel;
-        bool ok = platform_.OpenDisplay(config, errorText);
-        if (!ok) {
-            WriteLog(errorText);
-            return false;
-        }
-        WindowOrigin = platform_.WindowPosition();
-        platform_.ShowCursor(false);  // the game draws its own pointer
-        displayReady_ = true;
-        return true;
-    });
-}
-
-void TKovGameEngine::FreeDirectDraw() {
-    if (displayReady_ || platform_.DisplayOpen()) platform_.CloseDisplay();
-    displayReady_ = false;
-}
-
-void TKovGameEngine::CreateMemorySurfaces() {
-    for (const char* name : {"MemorySurface", "MemoryBufer", "MemoryBuferAdd", "Background"}) {
-        SurfEngine->DeleteSurface(name);
-        if (!SurfEngine->AddEmptySurface(name, 800, 600))
-            throw KovException(std::string("Can not create the surface ") + name);
-    }
-}
-
 void TKovGameEngine::FormDestroy() {
     WriteLog("Average FPS: " + FormatGeneral(AverageFps, 3));
     SaveOptions();
@@ -185,6 +152,7 @@ void TKovGameEngine::FormDestroy() {
     ClearLevel();
     SurfEngine.reset();
     FreeDirectDraw();
+    ResourceList.reset();
     FreeEngines();
     Game.SoundEffects.clear();
     FreeAllMusic();

@@ -1,5 +1,6 @@
 // The application driver: the loop that feeds platform events to the handlers and calls AppIdle
 // while the application is active; scripted input and screenshots for the harness.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -108,4 +109,23 @@ void TKovGameEngine::ScriptScreenshot(const std::string& fileName) {
 
 void TKovGameEngine::ScriptQuit() {
     Close();
+}
+
+void TKovGameEngine::ScriptShow(const std::string& name, int32_t x, int32_t y) {
+    TPoint size = SurfEngine ? SurfEngine->GetSurfaceSize(name) : TPoint{};
+    if (size.X == 0) {
+        WriteLog("Script: there is no picture " + name + " to show");
+        return;
+    }
+    ScriptPictures.push_back({name, x, y});
+    TRect area{std::max(x, 0), std::max(y, 0), std::min(x + size.X, 800),
+               std::min(y + size.Y, 600)};
+    if (area.Right > area.Left && area.Bottom > area.Top) InvalidRects.push_back(area);
+}
+
+void TKovGameEngine::DrawScriptPictures() {
+    for (const TScriptPicture& p : ScriptPictures) {
+        TPoint size = SurfEngine->GetSurfaceSize(p.Name);
+        SurfEngine->CopyRect(p.Name, DrawTarget, TRect{0, 0, size.X, size.Y}, TPoint{p.X, p.Y});
+    }
 }

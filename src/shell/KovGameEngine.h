@@ -5,6 +5,8 @@
 //   shell/MainLoop.cpp          the frame loop, game-state ticks, pause, activation, failures
 //   shell/GameFolder.cpp        the working archive: first-start build, opening, fetching
 //   shell/Harness.cpp           the application driver, scripted input and the state dump
+//   shell/Display.cpp           display set-up, frame surfaces, presenting changed rectangles
+//   shell/Pictures.cpp          loose pictures and the pictures kept for the whole run
 //   shell/FontLoading.cpp       the three bitmap fonts
 //   game/CatalogueLoad.cpp      the piece catalogue, picture offsets, turning pieces
 //   shell/NotBuiltYet.cpp       operations whose subsystems are still to come
@@ -22,6 +24,7 @@
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "render/KovFontEngine.h"
+#include "render/ResourceList.h"
 #include "render/SurfEngine.h"
 #include "shell/CommandLine.h"
 #include "shell/Music.h"
@@ -51,6 +54,8 @@ class TKovGameEngine : public IKovScriptHost {
     int32_t TurnOffHint = 0;
     // --fullscreen / --window: applied over the options file for this run only.
     std::optional<int32_t> FullScreenOverride;
+    // --bpp: the pixel mode for this run, in a window too.
+    std::optional<int32_t> BppOverride;
 
     // The options file's own full-screen value, written back whatever this run overrides.
     int32_t StoredFullScreenMode = 0;
@@ -69,6 +74,9 @@ class TKovGameEngine : public IKovScriptHost {
     uint16_t PendingMusicPosition = 0;
     bool SoundOk = false;
     std::unique_ptr<TSurfEngine> SurfEngine;
+    std::unique_ptr<TResourceList> ResourceList;
+    // The display the frames are shown on; exists between InitDirectDraw and FreeDirectDraw.
+    std::unique_ptr<IKovDisplay> PrimarySurface;
     std::unique_ptr<TKovFontEngine> FontEngine;  // the bitmap fonts
 
     // ---- Frame state ----
@@ -83,7 +91,8 @@ class TKovGameEngine : public IKovScriptHost {
     double AverageFps = 0;
     int32_t FpsSamples = 0;
     bool Loading = false;
-    bool LastFrameShown = false;  // the last frame presented anything
+    bool LastFrameShown = false;        // the last frame presented anything
+    uint64_t LastFrameUploadBytes = 0;  // bytes of picture the last frame copied to the display
     TPoint MousePos, PrevMousePos;
     std::string MousePosText;  // " x y" for the developer caption
     TRect CursorRect;
@@ -120,6 +129,9 @@ class TKovGameEngine : public IKovScriptHost {
     void CreateMemorySurfaces();
     void LoadPicturesFromFolder(const std::string& dir);
     void LoadSurfaces(const std::string& listName);
+    // Pictures the fonts and the interface name; LoadSurfaces keeps them for the whole run.
+    std::vector<std::string> FontPictureList();
+    std::vector<std::string> InterfacePictureList();
     void InstallProgress(const std::string& fileName, int32_t percent);
     void LoadingProgress(int32_t percent);
     void LevelLoadingProgress(int32_t percent);
@@ -130,6 +142,8 @@ class TKovGameEngine : public IKovScriptHost {
     void DrawScene();
     void UpdateCursorRect();
     void PresentMemorySurface(const TRect* rect);
+    // AppIdle's presentation of RedrawRects from "MemorySurface".
+    void PresentRedrawRects();
     void PauseGameTime();
     void ResumeGameTime();
     void InvalidateWholeScreen();
@@ -260,6 +274,14 @@ class TKovGameEngine : public IKovScriptHost {
     void ScriptScreenshot(const std::string& fileName) override;
     void ScriptStateDump(const std::string& fileName) override;
     void ScriptQuit() override;
+    void ScriptShow(const std::string& name, int32_t x, int32_t y) override;
+    // Pictures shown by the script's show command, drawn over every frame.
+    struct TScriptPicture {
+        std::string Name;
+        int32_t X = 0, Y = 0;
+    };
+    std::vector<TScriptPicture> ScriptPictures;
+    void DrawScriptPictures();
     // Hands one platform event to its handler.
     void DispatchEvent(const TKovEvent& event);
     bool DeveloperMode() const;

@@ -27,19 +27,7 @@ void TKovGameEngine::AppIdle(bool& done) {
     TickTimer(FrameNow);
     if (!SurfEngine) return;
     DrawScene();
-    const TSurface* shown = SurfEngine->GetSurface("MemorySurface");
-    try {
-        if (!shown) throw std::runtime_error("no surface MemorySurface");
-        platform_.Present(TPresentFrame{shown->Bits, shown->Pitch, shown->Width, shown->Height,
-                                        SurfEngine->BitCount},
-                          RedrawRects);
-    } catch (const std::exception& e) {
-        FatalError = true;
-        WriteLog(e.what());
-        throw KovException(FullScreenMode == 1
-                               ? "Exception error in KovGameEngine.AppIdle! Fullscreen mode on."
-                               : "Exception error in KovGameEngine.AppIdle! Fullscreen mode off.");
-    }
+    PresentRedrawRects();
     LastFrameShown = !RedrawRects.empty();
     PrevMousePos = MousePos;
     RedrawRects.clear();
@@ -127,6 +115,7 @@ void TKovGameEngine::TickTimer(uint32_t now) {
 
 void TKovGameEngine::DrawScene() {
     DrawFrameContent();
+    DrawScriptPictures();
     // Everything reported as changed this frame is shown this frame.
     RedrawRects.insert(RedrawRects.end(), InvalidRects.begin(), InvalidRects.end());
     for (TRect& r : RedrawRects) {
@@ -145,15 +134,6 @@ void TKovGameEngine::UpdateCursorRect() {
     CursorRect =
         TRect{std::min(MousePos.X, PrevMousePos.X) - 32, std::min(MousePos.Y, PrevMousePos.Y) - 32,
               std::max(MousePos.X, PrevMousePos.X) + 48, std::max(MousePos.Y, PrevMousePos.Y) + 48};
-}
-
-void TKovGameEngine::PresentMemorySurface(const TRect* rect) {
-    const TSurface* shown = SurfEngine ? SurfEngine->GetSurface("MemorySurface") : nullptr;
-    if (!shown || !displayReady_) return;
-    TRects rects{rect ? *rect : TRect{0, 0, shown->Width, shown->Height}};
-    platform_.Present(
-        TPresentFrame{shown->Bits, shown->Pitch, shown->Width, shown->Height, SurfEngine->BitCount},
-        rects);
 }
 
 void TKovGameEngine::PauseGameTime() {

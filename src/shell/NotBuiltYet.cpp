@@ -2,11 +2,13 @@
 // its subsystem lands; the caller's order and conditions are already in place.
 #include "shell/KovGameEngine.h"
 
-// Pictures.
-void TKovGameEngine::LoadPicturesFromFolder(const std::string&) {}
-void TKovGameEngine::LoadSurfaces(const std::string&) {}
-void TKovGameEngine::LoadingProgress(int32_t) {}
-void TKovGameEngine::LevelLoadingProgress(int32_t) {}
+// Pictures that the fonts and the interface name (loaded with "surfaces.dat").
+std::vector<std::string> TKovGameEngine::FontPictureList() {
+    return {};
+}
+std::vector<std::string> TKovGameEngine::InterfacePictureList() {
+    return {};
+}
 // Interface.
 void TKovGameEngine::LoadInterface() {}
 void TKovGameEngine::ReadLanguageSettings() {}

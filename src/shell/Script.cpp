@@ -212,6 +212,12 @@ TKovScript TKovScript::Parse(const std::string& text, const std::string& name) {
             need(1, 1);
             c.Op = op == "screenshot" ? TOp::Screenshot : TOp::State;
             c.FileName = w[1];
+        } else if (op == "show") {
+            need(3, 3);
+            c.Op = TOp::Show;
+            c.FileName = w[1];
+            c.X = r.Int(w[2]);
+            c.Y = r.Int(w[3]);
         } else if (op == "quit") {
             need(0, 0);
             c.Op = TOp::Quit;
@@ -256,6 +262,9 @@ void TKovScript::Step(IKovScriptHost& host) {
                 break;
             case TOp::State:
                 host.ScriptStateDump(c.FileName);
+                break;
+            case TOp::Show:
+                host.ScriptShow(c.FileName, c.X, c.Y);
                 break;
             case TOp::Quit:
                 next_ = commands_.size();

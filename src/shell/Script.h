@@ -20,18 +20,21 @@ class IKovScriptHost {
     virtual void ScriptEvent(const TKovEvent& event) = 0;
     virtual void ScriptScreenshot(const std::string& fileName) = 0;
     virtual void ScriptStateDump(const std::string& fileName) = 0;
+    // Shows a loaded picture at (x, y) from now on (a plain copy over the frame).
+    virtual void ScriptShow(const std::string& name, int32_t x, int32_t y) {}
     virtual void ScriptQuit() = 0;
 };
 
 class TKovScript {
   public:
-    enum class TOp : uint8_t { Wait, WaitForever, Frames, Events, Screenshot, State, Quit };
+    enum class TOp : uint8_t { Wait, WaitForever, Frames, Events, Screenshot, State, Show, Quit };
     struct TCommand {
         TOp Op = TOp::Quit;
         int32_t Line = 0;
         uint32_t Amount = 0;            // ms or frames
         std::vector<TKovEvent> Events;  // what the command feeds in, in order
-        std::string FileName;
+        std::string FileName;           // or the picture of show
+        int32_t X = 0, Y = 0;           // where show puts it
     };
 
     // Reads and checks the whole script; throws TScriptError naming the file and line.

@@ -56,6 +56,21 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"musicVolume", MusicVolume},
         {"soundVolume", SoundVolume},
     };
+    json surfaces = json::array();
+    if (SurfEngine)
+        for (const TSurface& s : SurfEngine->Surfaces)
+            surfaces.push_back({{"name", s.Name},
+                                {"fileName", s.FileName},
+                                {"width", s.Width},
+                                {"height", s.Height},
+                                {"alpha", s.AlphaWidth != -1}});
+    json display = {
+        {"surfaceMode", SurfEngine ? SurfEngine->FormatName : std::string()},
+        {"bitsPerPixel", SurfEngine ? SurfEngine->BitCount : 0},
+        {"lastFrameUploadBytes", LastFrameUploadBytes},
+        {"uploadedBytes", platform_.UploadedBytes()},
+        {"surfaces", surfaces},
+    };
     json state = {
         {"gameState", Game.State},
         {"gameStateName", GameStateName(Game.State)},
@@ -72,6 +87,7 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"mouse", {MousePos.X, MousePos.Y}},
         {"level", level},
         {"sound", sound},
+        {"display", display},
         {"logTail", LogTail(AppPath + ProgramName + ".log", 20)},
     };
     state["catalogue"] = CatalogueJson(Catalogue, Game.FishCombinations);

@@ -42,6 +42,13 @@ const char* const kUsage =
     "  zxc xml FILE                     reads an XML file and writes it as the game writes it\n"
     "  zxc xml --tree FILE              prints the tree of an XML file\n"
     "\n"
+    "Pictures:\n"
+    "  zxc decode IN OUT.png [--bpp 16|32] [--from-file|--from-archive ARCHIVE]\n"
+    "                                   loads a picture as the game does (a PNG or JPEG file,\n"
+    "                                   or an archive entry) into a surface of that pixel mode\n"
+    "                                   (default 32) and writes it as an 8-bit RGBA PNG (alpha\n"
+    "                                   255 where the surface has no alpha plane)\n"
+    "\n"
     "Sound:\n"
     "  zxc render-audio IN OUT.wav [--seconds N] [--order K] [--volume V]\n"
     "                                   plays an OGG sample or a music module through the\n"
@@ -265,6 +272,7 @@ int Dispatch(const std::string& command, const std::vector<std::string>& a) {
     if (command == "unscramble") return Scramble(a, false);
     if (command == "xml") return ZxcXml(a);
     if (command == "render-audio") return ZxcRenderAudio(a);
+    if (command == "decode") return ZxcDecode(a);
     throw TUsageError("unknown command \"" + command + "\"");
 }
 

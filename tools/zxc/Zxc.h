@@ -10,3 +10,7 @@ int ZxcXml(const std::vector<std::string>& args);
 // "zxc render-audio IN OUT.wav [--seconds N] [--order K] [--volume V]": mixes a sample or a
 // module offline through the game's mixer into a 16-bit stereo 44100 Hz WAV.
 int ZxcRenderAudio(const std::vector<std::string>& args);
+
+// "zxc decode IN OUT.png [--bpp 16|32] [--from-file|--from-archive ARCHIVE]": a picture through
+// the surface engine's loaders, written back as an 8-bit RGBA PNG.
+int ZxcDecode(const std::vector<std::string>& args);
