@@ -35,13 +35,48 @@ json PiecesJson(const TCatalogue& c, const TFishkas& fishkas) {
 
 json LayersJson(const TLevel& level) {
     json layers = json::array();
-    for (const TLayer& l : level.Layers)
+    for (const TLayer& l : level.Layers) {
+        json occupants = json::array();
+        for (size_t i = 0; i < l.Occupied.size(); ++i)
+            occupants.push_back(
+                {{"frag", l.Occupied[i]},
+                 {"type", i < l.OccupiedTypes.size() ? l.OccupiedTypes[i] : -1},
+                 {"piece", i < l.OccupiedPieces.size() ? l.OccupiedPieces[i] : -1}});
+        json lights = json::array();
+        for (const TLayerLight& light : l.Lights)
+            lights.push_back({{"frag", light.Frag}, {"border", light.Border}});
+        json pictureMap = json::array();
+        for (const TPoint& p : l.PictureMap) pictureMap.push_back({p.X, p.Y});
         layers.push_back({{"altitude", l.Altitude},
                           {"open", l.Open},
                           {"complete", l.Complete},
+                          {"blockPicture", l.BlockPicture},
                           {"frags", l.Frags},
                           {"occupied", l.Occupied},
                           {"occupiedTypes", l.OccupiedTypes},
-                          {"occupiedPieces", l.OccupiedPieces}});
+                          {"occupiedPieces", l.OccupiedPieces},
+                          {"occupants", occupants},
+                          {"lights", lights},
+                          {"pictureMap", pictureMap}});
+    }
     return layers;
+}
+
+json LevelRecordsJson(const TLevel& level) {
+    json bonuses = json::array();
+    for (const TBonus& b : level.Bonuses)
+        bonuses.push_back(
+            {{"layer", b.Layer}, {"frag", b.Frag}, {"kind", b.Kind}, {"birthTime", b.BirthTime}});
+    return {{"backPicture", level.BackPicture},
+            {"playMusic", level.PlayMusic},
+            {"newFishkaPeriod", level.NewFishkaPeriod},
+            {"dropSectionRegeneration", level.DropSectionRegeneration},
+            {"weights", level.Weights},
+            {"colorWeights", level.ColorWeights},
+            {"bonusWeights", level.BonusWeights},
+            {"bonuses", bonuses},
+            {"pictureNames", level.PictureNames},
+            {"levelPictures", level.LevelPictures},
+            {"catPoint", {level.CatPoint.X, level.CatPoint.Y}},
+            {"levelDone", level.LevelDone}};
 }

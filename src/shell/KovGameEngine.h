@@ -266,7 +266,32 @@ class TKovGameEngine : public IKovScriptHost {
     void TickSceneFinish(uint32_t now);
     void DrawGameStateBackground();
     void NewFishkaInSteck(int32_t fishType, int32_t kind);
+
+    // ---- Level file and placement rules (game/LevelLoad.cpp, game/Placement.cpp) ----
     void ClearLevel();
+    // Loads a level of the working archive, plain or enciphered with the level key. False when
+    // the archive lacks it, it does not become plain text or its checks refuse it (the caller
+    // goes back to the title); a broken tag raises.
+    bool LoadLevelFromXML(const std::string& fileName);
+    std::vector<std::string> LevelFaults;  // what the checks of the last level load found
+    int32_t FragAt(int32_t x, int32_t y, int32_t layer) const;
+    bool InspectConnects(int32_t frag, int32_t fishType, int32_t layer, bool warn);
+    // The piece in the hand at MousePos: where it would lie and on which layer.
+    bool CanPutFishka(int32_t piece, TPoint& topLeft, TIntegers& fragsOut, int32_t& layerOut);
+    void TakeFishkaFromLevel(int32_t x, int32_t y);
+    void DeleteFishka(int32_t piece);
+    int32_t NeededFishInLayerFrag(int32_t layer, int32_t frag) const;
+    // Explains a refused placement in the first scene; the hint shown last is kept.
+    void ShowPlacementWarning(int32_t warning);
+    std::string LastPlacementWarning;
+    // Half the size of a loaded picture, (0, 0) without it.
+    TPoint PictureHalfSize(const std::string& name) const;
+    // Forward calls of the level load and placement, empty until their subsystems land.
+    void LoadLevelPicture(const std::string& name);
+    void LoadLevelCatPictures();
+    void RemaleLayerLights(int32_t layer);
+    void SubtractFishkaScore(int32_t piece);
+    void ShowGameHint(const std::string& name, int32_t x, int32_t y);
 
     // ---- Harness ----
     uint32_t ScriptNow() const override;

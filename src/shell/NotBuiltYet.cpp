@@ -25,7 +25,13 @@ void TKovGameEngine::DrawMouseCursor() {}
 // Game rules.
 // Piece pictures of the catalogue, once pictures load from the archive.
 void TKovGameEngine::LoadCataloguePictures() {}
-void TKovGameEngine::ClearLevel() {}
+// Level load and placement: level pictures (picture loaders), the cat's pictures of the level,
+// layer lights and score (layers), hint balloons (interface).
+void TKovGameEngine::LoadLevelPicture(const std::string&) {}
+void TKovGameEngine::LoadLevelCatPictures() {}
+void TKovGameEngine::RemaleLayerLights(int32_t) {}
+void TKovGameEngine::SubtractFishkaScore(int32_t) {}
+void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 void TKovGameEngine::NewFishkaInSteck(int32_t, int32_t) {}
 void TKovGameEngine::TickGamePlayTimer(uint32_t) {}
 void TKovGameEngine::TickLevelCompleteTimer(uint32_t) {}

@@ -94,6 +94,7 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
     state["pieces"] = PiecesJson(Catalogue, Fishkas);
     state["steck"] = Steck;
     state["layers"] = LayersJson(Level);
+    state["level"].update(LevelRecordsJson(Level));
     // Broken rules between pieces, stack, hand and layers; empty when all is well.
     state["pieceFaults"] =
         PieceInvariantFaults(Catalogue, Game, Level, Fishkas, Steck, DraggedFishka);

@@ -1,0 +1,194 @@
+// The main form's level loading and placement operations: fetching and deciphering the level
+// file, the level's effects, timed sounds, pictures and music, and the placement rules with
+// their sounds, hints and redraws.
+#include <algorithm>
+#include <cmath>
+
+#include "data/KovCrypt.h"
+#include "data/KovLog.h"
+#include "data/KovParser.h"
+#include "data/KovStrings.h"
+#include "game/LevelFile.h"
+#include "game/Placement.h"
+#include "shell/KovGameEngine.h"
+
+void TKovGameEngine::ClearLevel() {
+    ClearLevelRecords(Catalogue, Game, Level, Fishkas, Steck, DraggedFishka);
+    for (int32_t i = static_cast<int32_t>(Game.ScreenEffects.size()) - 1; i >= 0; --i)
+        DeleteKovScreenEffect(Game.ScreenEffects, i);
+    for (int32_t i = static_cast<int32_t>(Level.LevelEffects.size()) - 1; i >= 0; --i)
+        DeleteKovScreenEffect(Level.LevelEffects, i);
+    LevelFaults.clear();
+    LastPlacementWarning.clear();
+}
+
+bool TKovGameEngine::LoadLevelFromXML(const std::string& fileName) {
+    TMemoryStream* entry = Folder ? Folder->Fetch(fileName) : nullptr;
+    if (!entry) {
+        WriteLog("Level " + fileName + " is not in the archive");
+        return false;
+    }
+    std::string text(entry->View());
+    if (!IsPlainText(text)) {
+        TMemoryStream source(text), plain;
+        CryptStream(source, plain, LevelKey);
+        if (!IsPlainText(plain)) {
+            WriteLog("Level " + fileName +
+                     " is neither plain text nor enciphered with the level key");
+            return false;
+        }
+        text.assign(plain.View());
+    }
+    TKovParser parser;
+    parser.LoadFromText(text);
+    if (parser.TagCount() == 0) throw KovException(fileName + "XML file does not has tags!");
+
+    std::vector<std::string> oldPictures = Level.LevelPictures;
+    ClearLevel();
+    TLevelFileResult result =
+        ReadLevel(Catalogue, *parser.TagAt(0), fileName, FrameNow, Level, Fishkas);
+    for (const std::string& line : result.Faults) WriteLog(line);
+    LevelFaults = result.Faults;
+    if (result.Refused) {
+        WriteLog("Level " + fileName + " refused");
+        ClearLevel();
+        LevelFaults = result.Faults;
+        return false;
+    }
+
+    KovGuard("Exception error in TKovGameEngine.LoadLevelFromXML!", [&] {
+        for (const TLevelEffectSpec& e : result.Effects) {
+            KovGuard("Error in LevelEffects tag in " + fileName, [&] {
+                CreateKovEffectFromFile(Level.LevelEffects, e.Name, e.FileName, e.X, e.Y, -1,
+                                        std::string(), false, &kLevelEffectBounds, e.Scrollable,
+                                        std::string(), -1, e.Visible, e.Period);
+                const TPartEffect& made = Level.LevelEffects.back();
+                if (made.Effect)
+                    for (int32_t s = 0; s < made.Effect->SystemCount(); ++s)
+                        if (const TKovParticleSystem* sys = made.Effect->System(s))
+                            if (!sys->Resource.empty() &&
+                                std::find(Level.LevelPictures.begin(), Level.LevelPictures.end(),
+                                          sys->Resource) == Level.LevelPictures.end())
+                                Level.LevelPictures.push_back(sys->Resource);
+            });
+        }
+        for (const TLevelSoundSpec& s : result.Sounds)
+            AddSoundEffect(s.Name, static_cast<int32_t>(FrameNow), 1, s.Period, s.WorkPeriod,
+                           s.PausePeriod);
+
+        // Pictures both levels need stay; those only the old one needed go, unless kept for
+        // the whole run.
+        const size_t n = Level.LevelPictures.size();
+        for (size_t i = 0; i < n; ++i) {
+            const std::string& name = Level.LevelPictures[i];
+            oldPictures.erase(std::remove(oldPictures.begin(), oldPictures.end(), name),
+                              oldPictures.end());
+            if (!SurfEngine || SurfEngine->FindSurface(name) < 0) LoadLevelPicture(name);
+            // One picture is the whole of the work.
+            LevelLoadingProgress(n > 1 ? static_cast<int32_t>(std::lrint(static_cast<double>(i) *
+                                                                         100.0 / double(n - 1)))
+                                       : 100);
+        }
+        for (const std::string& name : oldPictures) {
+            if (std::find(Game.SurfaceNames.begin(), Game.SurfaceNames.end(), name) !=
+                Game.SurfaceNames.end())
+                continue;
+            if (SurfEngine) SurfEngine->DeleteSurface(name);
+        }
+        LoadLevelCatPictures();
+        for (int32_t l = 0; l < static_cast<int32_t>(Level.Layers.size()); ++l)
+            RemaleLayerLights(l);
+        ChangeMusic(Level.PlayMusic, 1000, 1000, 0, 0);
+        SetInterfaceProperty("WGame_LLevelCount", "Caption", std::to_string(Game.LevelIndex));
+        ReopenWorkingArchive();
+        SetCatRects(Level);
+        Level.LastActionTime = static_cast<int32_t>(FrameNow + 2000);
+    });
+    return true;
+}
+
+int32_t TKovGameEngine::FragAt(int32_t x, int32_t y, int32_t layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= Level.Layers.size()) return -1;
+    return ::FragAt(Catalogue, Level.Layers[static_cast<size_t>(layer)], x, y);
+}
+
+bool TKovGameEngine::InspectConnects(int32_t frag, int32_t fishType, int32_t layer, bool warn) {
+    return KovGuard("Exception error in TKovGameEngine.InspectConnects!", [&] {
+        if (layer < 0 || static_cast<size_t>(layer) >= Level.Layers.size()) return false;
+        const TConnectCheck r =
+            ::InspectConnects(Catalogue, Level.Layers[static_cast<size_t>(layer)], frag, fishType);
+        if (!r.Ok && warn) ShowPlacementWarning(r.Warning);
+        return r.Ok;
+    });
+}
+
+void TKovGameEngine::ShowPlacementWarning(int32_t warning) {
+    // The balloons explain the rule to a new player: only in the first scene.
+    if (warning == pwNone || Game.Scene != 1) return;
+    LastPlacementWarning = PlacementWarningHint(warning);
+    ShowGameHint(LastPlacementWarning, MousePos.X, MousePos.Y - 23);
+}
+
+bool TKovGameEngine::CanPutFishka(int32_t piece, TPoint& topLeft, TIntegers& fragsOut,
+                                  int32_t& layerOut) {
+    return KovGuard("Exception error in TKovGameEngine.CanPutFishka!", [&] {
+        if (piece < 0 || static_cast<size_t>(piece) >= Fishkas.size()) return false;
+        const TPlacement p = ::CanPutFishka(Catalogue, Level,
+                                            Fishkas[static_cast<size_t>(piece)].FishType, MousePos);
+        ShowPlacementWarning(p.Warning);
+        topLeft = p.TopLeft;
+        fragsOut = p.Frags;
+        if (p.Ok) layerOut = p.Layer;
+        return p.Ok;
+    });
+}
+
+void TKovGameEngine::TakeFishkaFromLevel(int32_t x, int32_t y) {
+    KovGuard("Exception error in TKovGameEngine.TakeFishkaFromLevel!", [&] {
+        // The first level of the tutorial keeps its pieces until the first layer is done.
+        if (Game.Scene == 1 && Game.LevelIndex == 0 &&
+            !(!Level.Layers.empty() && Level.Layers[0].Complete))
+            return;
+        for (size_t li = 0; li < Level.Layers.size(); ++li) {
+            TLayer& layer = Level.Layers[li];
+            if (!layer.Open) continue;
+            const int32_t f = ::FragAt(Catalogue, layer, x, y + layer.Altitude * kAltitudeStep);
+            if (f == -1) continue;
+            const int32_t p = TakePieceFromLayer(layer, f);
+            if (p < 0 || static_cast<size_t>(p) >= Fishkas.size()) return;
+            DraggedFishka = p;
+            TFishka& piece = Fishkas[static_cast<size_t>(p)];
+            piece.State = fsHand;
+            TPoint half;
+            if (piece.FishType < Catalogue.CompFishkaTypes.size())
+                half = PictureHalfSize(Catalogue.CompFishkaTypes[piece.FishType].Image + ".png");
+            piece.X = x - half.X;
+            piece.Y = y - half.Y;
+            PlaySound("GetFishka.ogg");
+            RemaleLayerLights(static_cast<int32_t>(li));
+            SubtractFishkaScore(p);
+            DrawGameStateBackground();
+            InvalidateWholeScreen();
+            Level.LastActionTime = static_cast<int32_t>(FrameNow);
+            return;
+        }
+    });
+}
+
+void TKovGameEngine::DeleteFishka(int32_t piece) {
+    KovGuard("Exception error in TKovGameEngine.DeleteFishka!",
+             [&] { ::DeleteFishka(Fishkas, Steck, DraggedFishka, Level, piece); });
+}
+
+int32_t TKovGameEngine::NeededFishInLayerFrag(int32_t layer, int32_t frag) const {
+    return KovGuard("Exception error in TKovGameEngine.NeededFishInLayerFrag!", [&] {
+        if (layer < 0 || static_cast<size_t>(layer) >= Level.Layers.size()) return 0;
+        return ::NeededFishInLayerFrag(Catalogue, Level.Layers[static_cast<size_t>(layer)], frag);
+    });
+}
+
+TPoint TKovGameEngine::PictureHalfSize(const std::string& name) const {
+    if (!SurfEngine) return {};
+    const TPoint size = SurfEngine->GetSurfaceSize(name);
+    return {size.X / 2, size.Y / 2};
+}
