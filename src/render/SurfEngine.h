@@ -6,6 +6,7 @@
 //   render/SurfEngine.cpp    the table, pixel format, blank surfaces, fills, copies, cache files
 //   render/SurfLoaders.cpp   PNG and JPEG loaders, rebuilding after a display change
 //   render/RedrawRects.cpp   clip list and the copy of redraw rectangles to the display
+//   render/SurfBlits.cpp     the blits by surface name; their pixel work is render/Blits.cpp
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "data/KovTypes.h"
+#include "render/CharsRects.h"
 
 class TFileFolder;
 
@@ -154,6 +156,34 @@ class TSurfEngine {
     // plane (255 where there is none). Throws std::runtime_error on failure.
     void SaveSurfaceAsPng(const std::string& name, const std::string& fileName,
                           bool withAlpha = false) const;
+
+    // ---- Blits (render/SurfBlits.cpp) ----
+    // Alpha blits take inclusive source rectangles, the others exclusive ones; none means the
+    // whole surface. Unknown names draw nothing; any failure raises a KovException naming the
+    // operation and its surfaces.
+    // The plain copy of src's rectangle to (x, y) of dest, cut at the screen's right and bottom
+    // edges; a negative position is pushed to 0; a copy that does not fit draws nothing.
+    void DrawSurface(const std::string& src, const std::string& dest, int32_t x, int32_t y,
+                     const TRect* srcRect = nullptr);
+    // The alpha blit with an overall opacity and a tint (color weighted against the picture by
+    // colorAlpha; 0 for none). A source without alpha plane is copied with DrawSurface, and then a
+    // given srcRect is made exclusive in place.
+    void DrawWithAlphaChannel(const std::string& src, const std::string& dest, int32_t x, int32_t y,
+                              uint8_t alpha, TRect* srcRect = nullptr, int32_t color = 0,
+                              uint8_t colorAlpha = 0);
+    // The same at a fractional position, by bilinear sampling.
+    void DrawWithAlphaChannelInReal(const std::string& src, const std::string& dest, double x,
+                                    double y, uint8_t alpha, TRect* srcRect = nullptr,
+                                    int32_t color = 0, uint8_t colorAlpha = 0);
+    // A translucent rectangle in one colour.
+    void DrawRect(const std::string& dest, const TRect& rect, int32_t color, uint8_t alpha);
+    // The first count glyph entries of the list from the glyph picture src.
+    void DrawCharsRects(const std::string& src, const std::string& dest, int32_t count,
+                        const TCharsRects& list);
+    // dest = src + addSrc with per-channel saturation.
+    void AddBlend(const std::string& dest, const std::string& addSrc, const std::string& src,
+                  const TRect* addRect = nullptr, const TRect* destRect = nullptr,
+                  const TRect* clip = nullptr);
 
     // ---- Presentation (render/RedrawRects.cpp) ----
     // Reads the window's clip list when it changed, in client coordinates (windowOrigin is the

@@ -21,3 +21,17 @@ void TKovGameEngine::LoadFonts() {
         }
     });
 }
+
+// The glyph pictures of the loaded fonts; LoadSurfaces keeps them for the whole run.
+std::vector<std::string> TKovGameEngine::FontPictureList() {
+    std::vector<std::string> names;
+    if (!FontEngine) return names;
+    std::string list = FontEngine->GetPictureList();
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find("\r\n", start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) names.push_back(list.substr(start, end - start));
+        start = end + 2;
+    }
+    return names;
+}

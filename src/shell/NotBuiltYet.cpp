@@ -2,10 +2,7 @@
 // its subsystem lands; the caller's order and conditions are already in place.
 #include "shell/KovGameEngine.h"
 
-// Pictures that the fonts and the interface name (loaded with "surfaces.dat").
-std::vector<std::string> TKovGameEngine::FontPictureList() {
-    return {};
-}
+// Pictures that the interface names (loaded with "surfaces.dat").
 std::vector<std::string> TKovGameEngine::InterfacePictureList() {
     return {};
 }

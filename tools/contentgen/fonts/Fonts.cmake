@@ -31,3 +31,17 @@ add_custom_target(zv_fonts ALL DEPENDS ${zv_font_outputs})
 set_property(GLOBAL APPEND PROPERTY ZV_CONTENT_GENERATED ${zv_font_outputs})
 set_property(GLOBAL APPEND PROPERTY ZV_CONTENT_TARGETS zv_fonts)
 set_property(GLOBAL PROPERTY ZV_FONT_OUTPUT_DIR ${ZV_FONT_OUT})
+
+# A sample screen of the three fonts with every character they cover, drawn by the game's own font
+# engine and glyph blit, for people to look at: into the build folder, never into the game folder.
+add_executable(fontsample ${CMAKE_CURRENT_LIST_DIR}/sample/FontSample.cpp)
+target_link_libraries(fontsample PRIVATE zv_render)
+set(ZV_FONT_SAMPLE ${CMAKE_BINARY_DIR}/content-gen/samples/FontSample.png)
+add_custom_command(
+  OUTPUT ${ZV_FONT_SAMPLE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/content-gen/samples
+  COMMAND fontsample ${ZV_FONT_OUT} ${ZV_FONT_SAMPLE}
+  DEPENDS fontsample ${zv_font_outputs}
+  COMMENT "Font sample screen"
+  VERBATIM)
+add_custom_target(zv_font_sample ALL DEPENDS ${ZV_FONT_SAMPLE})
