@@ -1,12 +1,12 @@
-// The blits that run for every picture of every frame, in both pixel modes, side by side: the
-// alpha blit of a tile sprite (mostly opaque, transparent corners, a partial edge) and of a soft
-// sprite (every pixel partial) at full and half opacity and with a tint, the scalar reference, and
-// an outside anchor: pixman's OVER of a premultiplied a8r8g8b8 sprite onto x8r8g8b8. Then a whole
-// frame (background copy and 200 sprites) and a 60-character line of text in each font.
-// Figures are pixels per second (items); compare them as ratios within one run.
+// The blits that run for every picture of every frame, through the surface engine, in both pixel
+// modes, side by side: the alpha blit of a tile sprite (mostly opaque, transparent corners, a
+// partial edge) and of a soft sprite (every pixel partial) at full and half opacity and with a
+// tint, the scalar reference, and an outside anchor: pixman's OVER of a premultiplied a8r8g8b8
+// sprite onto x8r8g8b8. Then a whole frame (background copy and 200 sprites) and a 60-character
+// line of text in each font. Figures are pixels per second (items); compare them as ratios within
+// one run.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstring>
@@ -18,6 +18,7 @@
 #include "data/MemoryStream.h"
 #include "render/Blits.h"
 #include "render/KovFontEngine.h"
+#include "render/SurfEngine.h"
 #include "ui/KovGraphic.h"
 
 namespace {
@@ -27,15 +28,7 @@ constexpr int32_t kScreenW = 800, kScreenH = 600;
 struct Picture {
     int32_t Width = 0, Height = 0, Bpp = 4;
     std::vector<uint8_t> Pixels, Alpha;
-    TBlitSurface View() {
-        return {Pixels.data(), Width * Bpp, Width, Height, Alpha.empty() ? nullptr : Alpha.data()};
-    }
 };
-
-TBlitFormat Format(int32_t bitCount) {
-    return bitCount == 32 ? TBlitFormat::Make(32, 0xFF0000, 0xFF00, 0xFF, kScreenW, kScreenH)
-                          : TBlitFormat::Make(16, 0xF800, 0x07E0, 0x001F, kScreenW, kScreenH);
-}
 
 Picture Blank(int32_t w, int32_t h, int32_t bitCount) {
     Picture p;
@@ -80,24 +73,47 @@ std::vector<TPoint> Positions(int32_t size, int count) {
 
 enum Case { kTile, kSoft, kTileHalf, kTileTint };
 
+// A surface engine with the frame "MemoryBufer" and the sprite "Sprite", filled like the pictures.
+struct Engine {
+    TSurfEngine E;
+    Engine(int32_t bitCount, int32_t size, bool soft) {
+        TPixelFormat format;
+        if (bitCount == 16) format = {16, 0xF800, 0x07E0, 0x001F};
+        E.AttachDisplay(format, kScreenW, kScreenH);
+        E.AddEmptySurface("MemoryBufer", kScreenW, kScreenH);
+        E.AddEmptySurface("Background", kScreenW, kScreenH);
+        E.AddEmptySurface("Sprite", size, size);
+        E.AddAlphaChannel("Sprite", 255);
+        Picture sprite = Sprite(size, soft, bitCount);
+        for (const char* name : {"MemoryBufer", "Background", "Sprite"}) {
+            TSurface* t = E.GetSurface(name);
+            Picture content =
+                std::string(name) == "Sprite" ? sprite : Blank(t->Width, t->Height, bitCount);
+            for (int32_t y = 0; y < t->Height; ++y)
+                std::memcpy(t->Bits + y * t->Pitch,
+                            content.Pixels.data() + y * content.Width * content.Bpp,
+                            static_cast<size_t>(t->Width * content.Bpp));
+        }
+        std::memcpy(E.GetSurface("Sprite")->Alpha.get(), sprite.Alpha.data(), sprite.Alpha.size());
+    }
+};
+
 void BM_DrawWithAlphaChannel(benchmark::State& state, int32_t bitCount, Case c, TBlitPath path) {
     if (!SetBlitPath(path)) {
         state.SkipWithError("this processor has no such path");
         return;
     }
     int32_t size = static_cast<int32_t>(state.range(0));
-    TBlitFormat f = Format(bitCount);
-    Picture dst = Blank(kScreenW, kScreenH, bitCount);
-    Picture sprite = Sprite(size, c == kSoft, bitCount);
+    Engine engine(bitCount, size, c == kSoft);
     uint8_t alpha = c == kTileHalf ? 128 : 255;
     uint8_t colorAlpha = c == kTileTint ? 96 : 0;
     std::vector<TPoint> at = Positions(size, 256);
     size_t i = 0;
     for (auto _ : state) {
         TPoint p = at[i++ & 255];
-        BlitAlpha(f, sprite.View(), dst.View(), p.X, p.Y, alpha, nullptr, 0x3060C0, colorAlpha);
+        engine.E.DrawWithAlphaChannel("Sprite", "MemoryBufer", p.X, p.Y, alpha, nullptr, 0x3060C0,
+                                      colorAlpha);
     }
-    benchmark::DoNotOptimize(dst.Pixels.data());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * size * size);
     state.SetLabel(BlitPathName(path));
     SetBlitPath(BestBlitPath());
@@ -162,14 +178,11 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError("this processor has no such path");
         return;
     }
-    TBlitFormat f = Format(bitCount);
-    Picture background = Blank(kScreenW, kScreenH, bitCount);
-    Picture frame = Blank(kScreenW, kScreenH, bitCount);
-    Picture sprite = Sprite(64, false, bitCount);
+    Engine engine(bitCount, 64, false);
     std::vector<TPoint> at = Positions(64, 200);
     for (auto _ : state) {
-        BlitCopy(f, background.View(), frame.View(), 0, 0, nullptr);
-        for (TPoint p : at) BlitAlpha(f, sprite.View(), frame.View(), p.X, p.Y, 255, nullptr, 0, 0);
+        engine.E.DrawSurface("Background", "MemoryBufer", 0, 0);
+        for (TPoint p : at) engine.E.DrawWithAlphaChannel("Sprite", "MemoryBufer", p.X, p.Y, 255);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
@@ -183,13 +196,14 @@ BENCHMARK(BM_Frame)
                     static_cast<int>(TBlitPath::Sse2)}})
     ->Unit(benchmark::kMicrosecond);
 
-// Text: the font engine fills the glyph list, the drawing interface blits it onto the frame.
+// Text: the font engine fills the glyph list, the drawing interface blits it onto the frame as
+// the main form does.
 class FrameGraphic : public IKovGraphic {
   public:
-    FrameGraphic(TKovFontEngine& fonts, Picture& glyphs, Picture& frame, const TBlitFormat& f)
-        : fonts_(fonts), glyphs_(glyphs), frame_(frame), f_(f) {}
-    void ExtDraw(const std::string&, int32_t count) override {
-        BlitCharsRects(f_, glyphs_.View(), frame_.View(), count, fonts_.CharsRects);
+    FrameGraphic(TKovFontEngine& fonts, TSurfEngine& surfaces)
+        : fonts_(fonts), surfaces_(surfaces) {}
+    void ExtDraw(const std::string& picture, int32_t count) override {
+        surfaces_.DrawCharsRects(picture, "MemoryBufer", count, fonts_.CharsRects);
     }
     void Draw(const std::string&, const std::string&, TBlendingMode, int32_t, int32_t, uint8_t,
               const TRect*) override {}
@@ -209,57 +223,34 @@ class FrameGraphic : public IKovGraphic {
 
   private:
     TKovFontEngine& fonts_;
-    Picture& glyphs_;
-    Picture& frame_;
-    TBlitFormat f_;
+    TSurfEngine& surfaces_;
 };
-
-bool LoadGlyphs(const std::string& file, Picture& p) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint8_t> bgra(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr)) return false;
-    p.Width = static_cast<int32_t>(image.width), p.Height = static_cast<int32_t>(image.height);
-    p.Bpp = 4;
-    p.Pixels = bgra;
-    p.Alpha.resize(bgra.size() / 4);
-    for (size_t i = 0; i < p.Alpha.size(); ++i) {
-        p.Alpha[i] = bgra[i * 4 + 3];
-        p.Pixels[i * 4 + 3] = 0;
-    }
-    return true;
-}
 
 void BM_DrawText(benchmark::State& state, const char* name) {
     std::string dir = ZV_GENERATED_FONTS_DIR;
-    TKovFontEngine engine;
-    TMemoryStream xml;
-    Picture glyphs;
+    TKovFontEngine fonts;
+    TSurfEngine surfaces;
+    surfaces.AttachDisplay(TPixelFormat{}, kScreenW, kScreenH);
+    surfaces.AddEmptySurface("MemoryBufer", kScreenW, kScreenH);
+    TKovFont* font = nullptr;
     try {
+        TMemoryStream xml;
         xml.LoadFromFile(dir + "/" + name + ".xml");
+        font = fonts.LoadFontFromStream(xml);
+        if (!surfaces.LoadPNGFromFile(font->Picture, dir + "/" + font->Picture))
+            throw std::runtime_error("the glyph picture is no PNG");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    TKovFont* font = engine.LoadFontFromStream(xml);
-    if (!LoadGlyphs(dir + "/" + font->Picture, glyphs)) {
-        state.SkipWithError("the glyph picture cannot be read");
-        return;
-    }
-    Picture frame = Blank(kScreenW, kScreenH, 32);
-    FrameGraphic graphic(engine, glyphs, frame, Format(32));
-    engine.Graphic = &graphic;
+    FrameGraphic graphic(fonts, surfaces);
+    fonts.Graphic = &graphic;
     std::u16string line = std::string_view(name) == "ArtistikDigits"
                               ? u"+1234567890-1234567890+1234567890-1234567890+1234567890-12345"
                               : u"The quick brown fox jumps over the lazy dog. Съешь же ещё эт";
     line.resize(60, u' ');
     int64_t pixels = 0;
-    for (const char16_t c : line) {
-        const TCharDescs* d = font->Desc(c);
-        pixels += int64_t{d->Width} * font->Height;
-    }
+    for (const char16_t c : line) pixels += int64_t{font->Desc(c)->Width} * font->Height;
     for (auto _ : state) font->DrawText(20, 300, line, 255, 0x20D0F0);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * pixels);
     state.SetLabel(std::to_string(font->TextWidth(line)) + " px wide");
