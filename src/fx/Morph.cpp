@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <typeinfo>
 
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
@@ -99,23 +100,31 @@ bool TKovMorph::Assign(const TKovBaseObject* source) {
     auto* other = dynamic_cast<const TKovMorph*>(source);
     if (!other) return false;
     if (other == this) return true;
-    // Owned functions are copied; borrowed ones stay borrowed from the same library.
-    TKovMorphFuncs functions;
-    std::vector<std::unique_ptr<TKovMorphFunc>> owned;
+    // Owned functions are copied; borrowed ones stay borrowed from the same library. A morph
+    // assigned again (a particle's copy, for every new particle) reuses its own copies and lists
+    // instead of allocating new ones.
+    FFunctions.clear();
+    size_t ownedCount = 0;
     for (TKovMorphFunc* f : other->FFunctions) {
         bool isOwned = false;
         for (const auto& o : other->FOwnedFunctions) isOwned = isOwned || o.get() == f;
         if (!isOwned) {
-            functions.push_back(f);
+            FFunctions.push_back(f);
             continue;
         }
-        std::unique_ptr<TKovBaseObject> copy = f->Create();
-        if (!copy->Assign(f)) return false;
-        owned.emplace_back(static_cast<TKovMorphFunc*>(copy.release()));
-        functions.push_back(owned.back().get());
+        if (ownedCount == FOwnedFunctions.size()) FOwnedFunctions.emplace_back();
+        std::unique_ptr<TKovMorphFunc>& mine = FOwnedFunctions[ownedCount++];
+        if (!mine || typeid(*mine) != typeid(*f)) {
+            std::unique_ptr<TKovBaseObject> copy = f->Create();
+            mine.reset(static_cast<TKovMorphFunc*>(copy.release()));
+        }
+        if (!mine->Assign(f)) {
+            FOwnedFunctions.resize(ownedCount - 1);
+            return false;
+        }
+        FFunctions.push_back(mine.get());
     }
-    FFunctions = std::move(functions);
-    FOwnedFunctions = std::move(owned);
+    FOwnedFunctions.resize(ownedCount);
     FDim = other->FDim;
     FStartTime = other->FStartTime;
     FTimeOffset = other->FTimeOffset;

@@ -17,7 +17,6 @@ void TKovGameEngine::SetInterfaceProperty(const std::string&, const std::string&
 void TKovGameEngine::CheckPressEnter(uint16_t, uint32_t) {}
 void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
 // Effects.
-void TKovGameEngine::LoadGameEffects() {}
 void TKovGameEngine::DrawMouseCursor() {}
 // Game rules.
 // Piece pictures of the catalogue, once pictures load from the archive.

@@ -216,6 +216,19 @@ void TKovGameEngine::TickEffectsTimer(uint32_t now) {
     });
 }
 
+void TKovGameEngine::LoadGameEffects() {
+    KovGuard("Exception error in TKovGameEngine.LoadGameEffects!", [&] {
+        for (const TPersistentEffect& p : kPersistentEffects)
+            Game.*p.Field = LoadEffectFile(p.FileName);
+        for (TKovParticleEffect* effect :
+             {Game.DropSectionEffect.get(), Game.TitleEffect.get(), Game.BombEffect.get(),
+              Game.MapEffect.get(), Game.MapCatEffect.get()}) {
+            effect->StartEffect(FrameNow);
+            effect->Init();
+        }
+    });
+}
+
 void TKovGameEngine::CreateGamePlayElemetsEffect(bool leaving) {
     KovGuard("Exception error in TKovGameEngine.CreateGamePlayElemetsEffect!", [&] {
         for (const TPlayElementGlide& glide : kPlayElementGlides) {

@@ -6,6 +6,7 @@
 
 #include "board/Board.h"
 #include "fonts/FontCommands.h"
+#include "particles/ParticlePictures.h"
 #include "pictures/Pictures.h"
 #include "sound/SoundCommands.h"
 
@@ -24,6 +25,7 @@ const Command kCommands[] = {
     {"pictures", zv::pictures::RunPicturesCommand,
      "pictures DESCRIPTION.txt --out DIR [--sheet SHEET.png]"},
     {"font", zv::fonts::RunFontCommand, "font RECIPE.txt --png OUT.png --xml OUT.xml"},
+    {"particles", zv::particles::RunParticlesCommand, "particles --out DIR NAME.png..."},
 };
 
 int Usage() {
