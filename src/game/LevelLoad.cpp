@@ -192,3 +192,15 @@ TPoint TKovGameEngine::PictureHalfSize(const std::string& name) const {
     const TPoint size = SurfEngine->GetSurfaceSize(name);
     return {size.X / 2, size.Y / 2};
 }
+
+void TKovGameEngine::LoadLevelPicture(const std::string& name) {
+    if (!SurfEngine || !Folder) return;
+    if (Folder->IndexOf(name) < 0) {
+        WriteLog("Level picture " + name + " is not in the archive");
+        return;
+    }
+    if (LowerCase(name).ends_with("png"))
+        SurfEngine->LoadPNGFromFolder(Folder.get(), name, name);
+    else
+        SurfEngine->LoadJPGFromFolder(Folder.get(), name, name);
+}

@@ -286,8 +286,9 @@ class TKovGameEngine : public IKovScriptHost {
     std::string LastPlacementWarning;
     // Half the size of a loaded picture, (0, 0) without it.
     TPoint PictureHalfSize(const std::string& name) const;
-    // Forward calls of the level load and placement, empty until their subsystems land.
+    // A picture of the level from the archive: names ending in "png" with alpha, others JPEG.
     void LoadLevelPicture(const std::string& name);
+    // Forward calls of the level load and placement, empty until their subsystems land.
     void LoadLevelCatPictures();
     void RemaleLayerLights(int32_t layer);
     void SubtractFishkaScore(int32_t piece);

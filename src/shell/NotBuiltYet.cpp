@@ -2,7 +2,10 @@
 // its subsystem lands; the caller's order and conditions are already in place.
 #include "shell/KovGameEngine.h"
 
-// Pictures that the interface names (loaded with "surfaces.dat").
+// Pictures that the fonts and the interface name (loaded with "surfaces.dat").
+std::vector<std::string> TKovGameEngine::FontPictureList() {
+    return {};
+}
 std::vector<std::string> TKovGameEngine::InterfacePictureList() {
     return {};
 }
@@ -17,13 +20,13 @@ void TKovGameEngine::SetInterfaceProperty(const std::string&, const std::string&
 void TKovGameEngine::CheckPressEnter(uint16_t, uint32_t) {}
 void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
 // Effects.
+void TKovGameEngine::LoadGameEffects() {}
 void TKovGameEngine::DrawMouseCursor() {}
 // Game rules.
 // Piece pictures of the catalogue, once pictures load from the archive.
 void TKovGameEngine::LoadCataloguePictures() {}
-// Level load and placement: level pictures (picture loaders), the cat's pictures of the level,
-// layer lights and score (layers), hint balloons (interface).
-void TKovGameEngine::LoadLevelPicture(const std::string&) {}
+// Level load and placement: the cat's pictures of the level, layer lights and score (layers),
+// hint balloons (interface).
 void TKovGameEngine::LoadLevelCatPictures() {}
 void TKovGameEngine::RemaleLayerLights(int32_t) {}
 void TKovGameEngine::SubtractFishkaScore(int32_t) {}
