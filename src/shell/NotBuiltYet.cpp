@@ -2,10 +2,7 @@
 // its subsystem lands; the caller's order and conditions are already in place.
 #include "shell/KovGameEngine.h"
 
-// Pictures that the fonts and the interface name (loaded with "surfaces.dat").
-std::vector<std::string> TKovGameEngine::FontPictureList() {
-    return {};
-}
+// Pictures that the interface names (loaded with "surfaces.dat").
 std::vector<std::string> TKovGameEngine::InterfacePictureList() {
     return {};
 }
@@ -20,7 +17,6 @@ void TKovGameEngine::SetInterfaceProperty(const std::string&, const std::string&
 void TKovGameEngine::CheckPressEnter(uint16_t, uint32_t) {}
 void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
 // Effects.
-void TKovGameEngine::LoadGameEffects() {}
 void TKovGameEngine::DrawMouseCursor() {}
 // Game rules.
 // Piece pictures of the catalogue, once pictures load from the archive.
