@@ -308,6 +308,12 @@ class TKovGameEngine : public IKovScriptHost {
     };
     std::vector<TScriptPicture> ScriptPictures;
     void DrawScriptPictures();
+    // The effect view (shell/EffectView.cpp): "effect NAME X Y" starts an effect file as an entry
+    // of this name in Game.ScreenEffects; its particles are drawn over every finished frame.
+    static constexpr const char* kEffectViewName = "EffectView";
+    void ScriptEffect(const std::string& name, int32_t x, int32_t y) override;
+    void DrawEffectView();
+    TRect EffectViewBox;  // what the view drew in the last frame
     // Hands one platform event to its handler.
     void DispatchEvent(const TKovEvent& event);
     bool DeveloperMode() const;

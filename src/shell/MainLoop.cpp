@@ -125,6 +125,7 @@ void TKovGameEngine::DrawScene() {
         if (r.Bottom == 599) r.Bottom = 600;
         SurfEngine->CopyRect("MemoryBufer", "MemorySurface", r);
     }
+    DrawEffectView();
     DrawMouseCursor();
     ++FrameCount;
 }

@@ -218,6 +218,12 @@ TKovScript TKovScript::Parse(const std::string& text, const std::string& name) {
             c.FileName = w[1];
             c.X = r.Int(w[2]);
             c.Y = r.Int(w[3]);
+        } else if (op == "effect") {
+            need(3, 3);
+            c.Op = TOp::Effect;
+            c.FileName = w[1];
+            c.X = r.Int(w[2]);
+            c.Y = r.Int(w[3]);
         } else if (op == "quit") {
             need(0, 0);
             c.Op = TOp::Quit;
@@ -265,6 +271,9 @@ void TKovScript::Step(IKovScriptHost& host) {
                 break;
             case TOp::Show:
                 host.ScriptShow(c.FileName, c.X, c.Y);
+                break;
+            case TOp::Effect:
+                host.ScriptEffect(c.FileName, c.X, c.Y);
                 break;
             case TOp::Quit:
                 next_ = commands_.size();

@@ -22,19 +22,31 @@ class IKovScriptHost {
     virtual void ScriptStateDump(const std::string& fileName) = 0;
     // Shows a loaded picture at (x, y) from now on (a plain copy over the frame).
     virtual void ScriptShow(const std::string& name, int32_t x, int32_t y) {}
+    // Starts the archive's effect file name as a screen effect at (x, y), drawn over the frame.
+    virtual void ScriptEffect(const std::string& name, int32_t x, int32_t y) {}
     virtual void ScriptQuit() = 0;
 };
 
 class TKovScript {
   public:
-    enum class TOp : uint8_t { Wait, WaitForever, Frames, Events, Screenshot, State, Show, Quit };
+    enum class TOp : uint8_t {
+        Wait,
+        WaitForever,
+        Frames,
+        Events,
+        Screenshot,
+        State,
+        Show,
+        Effect,
+        Quit
+    };
     struct TCommand {
         TOp Op = TOp::Quit;
         int32_t Line = 0;
         uint32_t Amount = 0;            // ms or frames
         std::vector<TKovEvent> Events;  // what the command feeds in, in order
         std::string FileName;           // or the picture of show
-        int32_t X = 0, Y = 0;           // where show puts it
+        int32_t X = 0, Y = 0;           // where show and effect put it
     };
 
     // Reads and checks the whole script; throws TScriptError naming the file and line.

@@ -95,6 +95,21 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
     state["steck"] = Steck;
     state["layers"] = LayersJson(Level);
     state["level"].update(LevelRecordsJson(Level));
+    // The running screen effects of both lists, in drawing order.
+    auto effects = [](const TScreenEffects& list) {
+        json out = json::array();
+        for (const TPartEffect& e : list)
+            out.push_back({{"name", e.Name},
+                           {"file", e.Effect ? e.Effect->FileName : std::string()},
+                           {"x", e.X},
+                           {"y", e.Y},
+                           {"active", e.Active != 0},
+                           {"finished", e.Effect && e.Effect->Finished},
+                           {"particles", e.Effect ? e.Effect->ParticleCount() : 0}});
+        return out;
+    };
+    state["screenEffects"] = effects(Game.ScreenEffects);
+    state["levelEffects"] = effects(Level.LevelEffects);
     // Broken rules between pieces, stack, hand and layers; empty when all is well.
     state["pieceFaults"] =
         PieceInvariantFaults(Catalogue, Game, Level, Fishkas, Steck, DraggedFishka);

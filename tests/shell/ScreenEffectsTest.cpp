@@ -301,3 +301,28 @@ TEST_F(ScreenEffects, PersistentEffectsRunOnlyInTheirStates) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TEffectHost : IKovScriptHost {
+    std::vector<std::string> Effects;
+    uint32_t ScriptNow() const override { return 0; }
+    void ScriptEvent(const TKovEvent&) override {}
+    void ScriptScreenshot(const std::string&) override {}
+    void ScriptStateDump(const std::string&) override {}
+    void ScriptEffect(const std::string& name, int32_t x, int32_t y) override {
+        Effects.push_back(name + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void ScriptQuit() override {}
+};
+
+TEST(EffectCommand, StartsTheNamedEffectAtItsPosition) {
+    TKovScript script = TKovScript::Parse("effect efBreakFishka.xml 400 -20 # a burst\n", "s");
+    TEffectHost host;
+    script.Step(host);
+    EXPECT_EQ(host.Effects, (std::vector<std::string>{"efBreakFishka.xml 400 -20"}));
+    EXPECT_THROW(TKovScript::Parse("effect efMove.xml 10\n", "s"), TScriptError);
+    EXPECT_THROW(TKovScript::Parse("effect efMove.xml ten 10\n", "s"), TScriptError);
+}
+
+}  // namespace
