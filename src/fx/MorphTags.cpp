@@ -118,6 +118,11 @@ void TKovMorph::AddFuncByTag(const TKovXMLTag& tag) {
         throw KovException("[TKovMorph.AddFuncByTag]: <Function> tag has no \"Name\" attribute");
     const TKovParserAttribute* clone = tag.FindAttribute("Clone");
     int32_t index = AddFunction(nameAttr->Value, clone && clone->Value == "true");
+    // The morph goes on without it, as the engine always did; but a misspelt name would otherwise
+    // leave an effect that silently stands still.
+    if (index < 0)
+        WriteLog("[TKovMorph.AddFuncByTag]: Morph " + Quoted(Name()) + " has no function " +
+                 Quoted(nameAttr->Value) + ": there is none of that name and dimension");
     const TKovParserAttribute* weight = tag.FindAttribute("Weight");
     if (weight && index >= 0)
         WithContext(

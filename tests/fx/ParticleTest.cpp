@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -500,4 +502,19 @@ TEST(ParticleEffect, EffectLeftByAFailedLoadRunsHarmlessly) {
     effect->Init();
     for (uint32_t t = 0; t < 1000; t += 100) effect->UpdateEffect(t);
     EXPECT_EQ(effect->ParticleCount(), 3);
+}
+
+TEST(ParticleEffect, MorphNamingAnUnknownFunctionLoadsAndSaysSoInTheLog) {
+    const std::string log = KovLogConfig().AppPath + "ZorvanOne.log";
+    ResetMainLog();
+    auto effect = Load(EffectXml(
+        kLineFunction,
+        R"(<Morph Name="Run" Dim="2"><Functions><Function Name="Lin"/><Function Name="Line"/>)"
+        R"(</Functions></Morph>)",
+        "", ""));
+    EXPECT_EQ(effect->Morph(0)->Functions().size(), 1u);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Morph \"Run\" has no function \"Lin\""), std::string::npos);
 }
