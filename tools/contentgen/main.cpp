@@ -10,6 +10,12 @@
 #include "pictures/Pictures.h"
 #include "sound/SoundCommands.h"
 
+// The generator is a build tool: fontconfig (behind cairo's text) keeps its caches until the
+// process ends, which a sanitizer build would report as leaks and fail the build for.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace {
 
 struct Command {
