@@ -57,6 +57,25 @@ void TKovGameEngine::LoadFishcombinations(const std::string& name) {
     });
 }
 
+void TKovGameEngine::LoadCataloguePictures() {
+    for (const TComplexFishkaType& t : Catalogue.CompFishkaTypes)
+        for (const char* suffix : {".png", "_1.png", "_2.png"}) {
+            const std::string name = t.Image + suffix;
+            if (SurfEngine->FindSurface(name) >= 0) continue;
+            // A picture that is missing or broken draws as nothing; the game goes on without it.
+            if (!Folder || Folder->IndexOf(name) < 0) {
+                WriteLog("Catalogue: the picture " + name + " of the type \"" + t.Name +
+                         "\" is not in the archive");
+                continue;
+            }
+            try {
+                SurfEngine->LoadPNGFromFolder(Folder.get(), name, name);
+            } catch (const std::exception& e) {
+                WriteLog("Catalogue: the picture " + name + " can not be loaded: " + e.what());
+            }
+        }
+}
+
 int32_t TKovGameEngine::FindFishkaType(const std::string& name) const {
     return ::FindFishkaType(Catalogue, name);
 }

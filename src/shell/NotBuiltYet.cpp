@@ -19,8 +19,6 @@ void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
 // Effects.
 void TKovGameEngine::DrawMouseCursor() {}
 // Game rules.
-// Piece pictures of the catalogue, once pictures load from the archive.
-void TKovGameEngine::LoadCataloguePictures() {}
 // Level load and placement: the cat's pictures of the level, layer lights and score (layers),
 // hint balloons (interface).
 void TKovGameEngine::LoadLevelCatPictures() {}

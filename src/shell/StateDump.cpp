@@ -93,6 +93,9 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
     state["catalogue"] = CatalogueJson(Catalogue, Game.FishCombinations);
     state["pieces"] = PiecesJson(Catalogue, Fishkas);
     state["steck"] = Steck;
+    // Where the halos around a plate are drawn, from the pictures' sizes (start-up).
+    state["pictureOffsets"] = {{"oreol", {OreolOffset.X, OreolOffset.Y}},
+                               {"shadow", {ShadowOffset.X, ShadowOffset.Y}}};
     state["layers"] = LayersJson(Level);
     state["level"].update(LevelRecordsJson(Level));
     // The running screen effects of both lists, in drawing order.

@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 #include "GameRun.h"
 #include "data/FileFolder.h"
 
@@ -21,6 +23,16 @@ TEST_F(CatalogueRun, StartUpLoadsTheGeneratedCatalogueWithoutFaults) {
     // No level yet: no pieces, and nothing breaks the rules between them.
     EXPECT_TRUE(state["pieces"].empty());
     EXPECT_TRUE(state["pieceFaults"].empty());
+    // Every piece picture in its three colours, and the halos centred on a plate.
+    std::set<std::string> surfaces;
+    for (const nlohmann::json& s : state["display"]["surfaces"])
+        surfaces.insert(s["name"].get<std::string>());
+    for (const char* name : {"135.png", "135_1.png", "0_2.png", "123456.png", "CrossArch.png",
+                             "CrossSnakeMirror_2.png", "FishStar_1.png", "FishBomb.png",
+                             "CubicPlate2.png", "HelpShadowLine6.png"})
+        EXPECT_EQ(surfaces.count(name), 1u) << name;
+    EXPECT_EQ(state["pictureOffsets"]["oreol"], nlohmann::json({10, 10}));
+    EXPECT_EQ(state["pictureOffsets"]["shadow"], nlohmann::json({10, 10}));
     bool loaded = false;
     for (const std::string& line : LogLines()) {
         std::string message = Message(line);

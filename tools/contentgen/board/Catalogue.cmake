@@ -1,7 +1,10 @@
 # The piece catalogue and its pictures, generated from content/catalogue/Romb.txt: the board files
 # Romb_*.dat, ComplexFishkaTypes.xml and FishCombinations.dat, every piece and field picture, and
-# a contact sheet to look at (in content-gen/sheets/, outside the game folder).
+# a contact sheet and a map of the frag numbers to look at (in content-gen/sheets/, outside the
+# game folder).
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# The sheets' text goes through fontconfig; the generator frees its caches before it ends.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 file(GLOB zv_contentgen_board_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_library(zv_contentgen_board STATIC ${zv_contentgen_board_srcs})
@@ -11,7 +14,8 @@ target_compile_options(zv_contentgen_board PRIVATE ${ZV_CONTENTGEN_OPT})
 
 file(GLOB zv_contentgen_pictures_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../pictures/*.cpp)
 add_library(zv_contentgen_pictures STATIC ${zv_contentgen_pictures_srcs})
-target_link_libraries(zv_contentgen_pictures PUBLIC zv_contentgen_board PkgConfig::CAIRO)
+target_link_libraries(zv_contentgen_pictures PUBLIC zv_contentgen_board PkgConfig::CAIRO
+                                                    PkgConfig::FONTCONFIG)
 target_compile_options(zv_contentgen_pictures PRIVATE ${ZV_CONTENTGEN_OPT})
 target_link_libraries(contentgen PRIVATE zv_contentgen_pictures)
 
@@ -19,6 +23,7 @@ set(ZV_CATALOGUE_DESCRIPTION ${CMAKE_SOURCE_DIR}/content/catalogue/Romb.txt)
 set(ZV_CATALOGUE_OUT ${CMAKE_BINARY_DIR}/content-gen/catalogue)
 set(ZV_PICTURES_OUT ${CMAKE_BINARY_DIR}/content-gen/pictures)
 set(ZV_CONTACT_SHEET ${CMAKE_BINARY_DIR}/content-gen/sheets/Pieces.png)
+set(ZV_BOARD_MAP ${CMAKE_BINARY_DIR}/content-gen/sheets/BoardMap.png)
 # The output names depend on the description (its prefix and piece names): read it again when it
 # changes.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZV_CATALOGUE_DESCRIPTION})
@@ -75,14 +80,14 @@ add_custom_command(
   COMMENT "Catalogue ${zv_catalogue_prefix}"
   VERBATIM)
 add_custom_command(
-  OUTPUT ${zv_picture_files} ${ZV_CONTACT_SHEET}
+  OUTPUT ${zv_picture_files} ${ZV_CONTACT_SHEET} ${ZV_BOARD_MAP}
   COMMAND contentgen pictures ${ZV_CATALOGUE_DESCRIPTION} --out ${ZV_PICTURES_OUT}
-          --sheet ${ZV_CONTACT_SHEET}
+          --sheet ${ZV_CONTACT_SHEET} --board-map ${ZV_BOARD_MAP}
   DEPENDS ${ZV_CATALOGUE_DESCRIPTION} contentgen
   COMMENT "Piece pictures and the contact sheet ${ZV_CONTACT_SHEET}"
   VERBATIM)
 add_custom_target(zv_catalogue ALL DEPENDS ${zv_catalogue_files} ${zv_picture_files}
-                                           ${ZV_CONTACT_SHEET})
+                                           ${ZV_CONTACT_SHEET} ${ZV_BOARD_MAP})
 set_property(GLOBAL APPEND PROPERTY ZV_CONTENT_GENERATED ${zv_catalogue_files} ${zv_picture_files})
 set_property(GLOBAL APPEND PROPERTY ZV_CONTENT_TARGETS zv_catalogue)
 set_property(GLOBAL PROPERTY ZV_CATALOGUE_OUTPUT_DIR ${ZV_CATALOGUE_OUT})

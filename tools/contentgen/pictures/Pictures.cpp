@@ -1,5 +1,7 @@
 #include "pictures/Pictures.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -106,6 +108,7 @@ class Sheet {
         cairo_fill(cr_);
     }
     cairo_surface_t* Get() { return surface_.get(); }
+    cairo_t* Context() { return cr_; }
 
   private:
     Surface surface_;
@@ -353,15 +356,67 @@ void WriteContactSheet(const Description& d, const Geometry& g, const PieceSet& 
     WritePng(sheet.Get(), path);
 }
 
+void WriteBoardMap(const Description& d, const Geometry& g, const std::string& path) {
+    // Everything the board covers, with a margin.
+    int minX = 0, minY = 0, maxX = 800, maxY = 600;
+    for (const board::Point& p : g.points) {
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    const int margin = 20, top = 34;
+    Sheet sheet(maxX - minX + 2 * margin, maxY - minY + 2 * margin + top);
+    sheet.Text(d.prefix + " board: frag numbers at their places on the 800 x 600 screen", margin,
+               22, 14, 0.95, true);
+    cairo_t* cr = sheet.Context();
+    cairo_translate(cr, margin - minX, margin + top - minY);
+    // The screen, the play area, and how far down a layer at altitude 4 reaches.
+    cairo_rectangle(cr, 0, 0, 800, 600);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 5, 30, 790, 566);
+    cairo_set_source_rgba(cr, 0.55, 0.85, 1, 0.12);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 5, 596, 790, 100);
+    cairo_set_source_rgba(cr, 1, 0.8, 0.4, 0.08);
+    cairo_fill(cr);
+    for (size_t f = 0; f < g.frags.size(); ++f) {
+        const board::Frag& frag = g.frags[f];
+        for (size_t v = 0; v < frag.points.size(); ++v) {
+            const board::Point& p = g.points[static_cast<size_t>(frag.points[v])];
+            if (v == 0) {
+                cairo_move_to(cr, p.x, p.y);
+            } else {
+                cairo_line_to(cr, p.x, p.y);
+            }
+        }
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.8, 0.88, 1, 0.55);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        std::string number = std::to_string(f);
+        cairo_set_font_size(cr, 12);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, number.c_str(), &e);
+        cairo_move_to(cr, frag.anchor.x + d.width / 2.0 - e.width / 2 - e.x_bearing,
+                      frag.anchor.y + d.height / 2.0 + e.height / 2);
+        cairo_set_source_rgba(cr, 1, 1, 1, frag.halfRow % 2 ? 0.75 : 0.95);
+        cairo_show_text(cr, number.c_str());
+    }
+    cairo_identity_matrix(cr);
+    WritePng(sheet.Get(), path);
+}
+
 int RunPicturesCommand(const std::vector<std::string>& args) {
     if (args.empty()) throw std::runtime_error("the description file is missing");
-    std::string out, sheetPath;
+    std::string out, sheetPath, mapPath;
     for (size_t i = 1; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) throw std::runtime_error(args[i] + " needs a value");
         if (args[i] == "--out") {
             out = args[i + 1];
         } else if (args[i] == "--sheet") {
             sheetPath = args[i + 1];
+        } else if (args[i] == "--board-map") {
+            mapPath = args[i + 1];
         } else {
             throw std::runtime_error("unexpected argument \"" + args[i] + "\"");
         }
@@ -384,6 +439,14 @@ int RunPicturesCommand(const std::vector<std::string>& args) {
         std::filesystem::create_directories(std::filesystem::path(sheetPath).parent_path());
         WriteContactSheet(d, board::BuildBoard(d), set, painter, sheetPath);
     }
+    if (!mapPath.empty()) {
+        std::filesystem::create_directories(std::filesystem::path(mapPath).parent_path());
+        WriteBoardMap(d, board::BuildBoard(d), mapPath);
+    }
+    // The sheets' text leaves caches in cairo and fontconfig; give them back so that a leak
+    // checker sees a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     std::printf("contentgen pictures: %zu pictures in %s\n", count, out.c_str());
     return 0;
 }

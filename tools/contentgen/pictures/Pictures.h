@@ -28,7 +28,11 @@ std::vector<std::string> RunPictureNames();
 void WriteContactSheet(const board::Description& d, const board::Geometry& g,
                        const board::PieceSet& set, const Painter& painter, const std::string& path);
 
-// contentgen pictures DESCRIPTION.txt --out DIR [--sheet SHEET.png]
+// The board at its real size on the 800 x 600 screen with every frag's number, for whoever lays
+// out levels: the play area, the part a layer at altitude 4 reaches, and the frags.
+void WriteBoardMap(const board::Description& d, const board::Geometry& g, const std::string& path);
+
+// contentgen pictures DESCRIPTION.txt --out DIR [--sheet SHEET.png] [--board-map MAP.png]
 int RunPicturesCommand(const std::vector<std::string>& args);
 
 }  // namespace zv::pictures
