@@ -42,20 +42,24 @@ TEST_F(CatalogueRun, StartUpLoadsTheGeneratedCatalogueWithoutFaults) {
     EXPECT_TRUE(loaded);
 }
 
-TEST_F(CatalogueRun, AMissingCatalogueFileStopsTheStart) {
-    // The archive without the frags file: the game cannot start without it.
-    const std::string archive = GameDir() + "/game.zxc";
+// Rewrites the game folder's archive without one entry.
+void RemoveEntry(const std::string& archive, const std::string& entry) {
     {
         TFileFolder shipped(archive);
         auto copy = TFileFolder::CreateNew(archive + ".new");
         for (int32_t i = 0; i < shipped.Count(); ++i) {
             std::string name = shipped.EntryName(i);
-            if (name != "Romb_Frags.dat")
+            if (name != entry)
                 copy->AddFile(name, shipped.Dir[static_cast<size_t>(i)].Kind, *shipped.Fetch(name));
         }
         copy->Save();
     }
     std::filesystem::rename(archive + ".new", archive);
+}
+
+TEST_F(CatalogueRun, AMissingCatalogueFileStopsTheStart) {
+    // Without the frags file the game cannot start.
+    RemoveEntry(GameDir() + "/game.zxc", "Romb_Frags.dat");
     Run("frames 3\nquit\n");
     bool missing = false, failed = false;
     for (const std::string& line : LogLines()) {
@@ -65,6 +69,20 @@ TEST_F(CatalogueRun, AMissingCatalogueFileStopsTheStart) {
     }
     EXPECT_TRUE(missing);
     EXPECT_TRUE(failed);
+}
+
+TEST_F(CatalogueRun, AMissingPiecePictureIsLoggedAndTheGameStarts) {
+    RemoveEntry(GameDir() + "/game.zxc", "135_1.png");
+    ASSERT_EQ(Run("frames 3\nstate " + Path("state.json") + "\nquit\n"), 0)
+        << ReadFile(Path("stderr.txt"));
+    nlohmann::json state = nlohmann::json::parse(ReadFile(Path("state.json")));
+    EXPECT_EQ(state["gameStateName"], "gsTitle");
+    bool logged = false;
+    for (const std::string& line : LogLines())
+        logged = logged || Message(line) ==
+                               "Catalogue: the picture 135_1.png of the type \"135\" is not in "
+                               "the archive";
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace
