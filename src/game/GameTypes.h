@@ -135,6 +135,8 @@ struct TFishka {
     uint8_t Kind = fkNormal;
     int32_t MoveEndTime = -1;  // when the current glide in the stack ends
     int32_t Number = 0;        // colour: 0 normal, 1 yellow, 2 green
+    // What laying it on the board earned (a star earns nothing); taking it back costs as much.
+    int32_t LaidScore = 0;
 };
 using TFishkas = std::vector<TFishka>;
 
@@ -224,6 +226,28 @@ struct TLevel {
     TScreenEffects LevelEffects;  // the level's background effects
 };
 
+// The cat beside the board. Its thought, the magic it offers, is TGame::CatMind, chosen at
+// TLevel::CatMindTime.
+inline constexpr int32_t kCatMoodCount = 6;
+enum TCatMood : int32_t {
+    cmIdle = 1,   // the only mood with a thought
+    cmFlake = 2,  // reactions to the bonus kinds 2 .. 5
+    cmPlay = 3,
+    cmOtrah = 4,
+    cmScared = 5,
+    cmWalk = 6,  // the title
+};
+struct TCat {
+    int32_t CatMood = cmIdle;
+    int32_t PrevMood = cmIdle;
+    int32_t X = 500, Y = 450;  // scene pixels
+    int32_t PendingTime = -1;  // a mood change waiting for this time, -1 none
+    int32_t PendingMood = cmIdle;
+    bool Hover = false;  // the pointer is over the cat
+    // The running effect of each mood (index mood - 1); recreated whenever the mood is entered.
+    std::array<std::unique_ptr<TKovParticleEffect>, kCatMoodCount> Moods;
+};
+
 struct TGame {
     int32_t State = gsNone;
     int32_t SavedState = gsNone;          // state to return to when a window over the board closes
@@ -251,11 +275,15 @@ struct TGame {
     bool HelpRequested = false;
     bool TutorialLock = false;
     int32_t TutorialStep = 0;
-    int32_t Scene = 1;     // 1 .. 12
-    int32_t CatMind = -1;  // the magic the cat offers, -1 none
+    int32_t Scene = 1;         // 1 .. 12
+    int32_t CatMind = -1;      // the magic the cat offers, -1 none
+    int32_t LastCatMind = -1;  // the magic it offered last, never offered twice in a row
     bool FullStackWarned = false;
     int32_t SparkleEnd = -1;
     int32_t LevelDoneTime = -1;
+    // The layer up to which the finished building is shown after a level; -2 before the first.
+    int32_t RevealLayer = -1;
+    TCat Cat;
     // The game's own short-lived effects, drawn over the board.
     TScreenEffects ScreenEffects;
     // Persistent effects, loaded at start-up from the archive entry of the same name: copied for

@@ -102,6 +102,8 @@ bool TKovGameEngine::LoadLevelFromXML(const std::string& fileName) {
         SetInterfaceProperty("WGame_LLevelCount", "Caption", std::to_string(Game.LevelIndex));
         ReopenWorkingArchive();
         SetCatRects(Level);
+        Game.Cat.X = Level.CatPoint.X;
+        Game.Cat.Y = Level.CatPoint.Y;
         Level.LastActionTime = static_cast<int32_t>(FrameNow + 2000);
     });
     return true;

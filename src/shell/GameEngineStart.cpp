@@ -136,6 +136,7 @@ void TKovGameEngine::RunGame() {
         LoadCatalogue("Romb");
         CalcPictureOffsets();
         LoadMapAndPlayers();
+        MakeCatEffects();
         ReopenWorkingArchive();
         Loading = false;
     } catch (...) {

@@ -259,12 +259,11 @@ class TKovGameEngine : public IKovScriptHost {
     void ReadLanguageSettings();
     void TickInterface(uint32_t now);
     void TickGamePlayTimer(uint32_t now);
-    void TickLevelCompleteTimer(uint32_t now);
     void TickCatThinkTimer(uint32_t now);
     void TickTitleTimer(uint32_t now);
-    void TickLayerFallTimer(uint32_t now);
     void TickSceneFinish(uint32_t now);
     void DrawGameStateBackground();
+    void MakeSceneBack();
     void NewFishkaInSteck(int32_t fishType, int32_t kind);
 
     // ---- Level file and placement rules (game/LevelLoad.cpp, game/Placement.cpp) ----
@@ -290,9 +289,58 @@ class TKovGameEngine : public IKovScriptHost {
     void LoadLevelPicture(const std::string& name);
     // Forward calls of the level load and placement, empty until their subsystems land.
     void LoadLevelCatPictures();
-    void RemaleLayerLights(int32_t layer);
-    void SubtractFishkaScore(int32_t piece);
     void ShowGameHint(const std::string& name, int32_t x, int32_t y);
+
+    // ---- Layers, level completion and score (game/LayersEngine.cpp) ----
+    bool AllFragsUnderLayerComplete(int32_t layer) const;
+    // After every laid piece: a full layer is closed, starts its fall and opens the next one.
+    void CheckLevelComplete();
+    // The sparkle over every piece of a completed layer.
+    void CreateLayerSparkleFishEffect(int32_t layer);
+    // State gsLayerFall: the blocks fall every 30 ms, the sparkle ends, play goes on or the level
+    // is done.
+    void TickLayerFallTimer(uint32_t now);
+    // State gsLevelDone: the finished building is shown layer by layer, then the scene may end.
+    void TickLevelCompleteTimer(uint32_t now);
+    // Empties the stack, its pieces' records too.
+    void EmptySteckRecords();
+    // Rebuilds "Background" after a level with the layers up to Game.RevealLayer.
+    void DrawLevelRevealBackground();
+    void RemaleLayerLights(int32_t layer);
+    // After a piece or a star was laid on frag: a colour group of three or more scores.
+    void CheckColorFishka(int32_t layer, int32_t frag);
+    void AddFishkaScore(int32_t piece);
+    // Takes off what laying the piece gave, when it is taken back from the board.
+    void SubtractFishkaScore(int32_t piece);
+    void SaveLevelStartValues();
+    // The score label shows Game.Score; its text is kept here as well.
+    void UpdateScoreLabel();
+    std::string ScoreLabelText = "0";
+    // The scene-1 tutorial's step once a layer has finished falling.
+    void TutorialStepAfterLayerFall();
+
+    // ---- Bonuses and the cat's magic (game/Bonuses.cpp, game/CatMagic.cpp) ----
+    // Perhaps places one bonus on a free frag of an open layer.
+    void BornBonus();
+    void DeleteBonus(int32_t index);
+    // Collects a bonus lying on the frag just occupied: its sign flies to the cat, which reacts.
+    void CheckBonusPresent(int32_t layer, int32_t frag);
+    bool BonusOnFrag(int32_t frag) const;
+    void CreateMoveBonusEffect(int32_t x, int32_t y, int32_t kind);
+    // The cat chooses its next magic, never the one it offered last.
+    void changeCatMind();
+    // The player clicked the idle cat: the offered magic is cast.
+    void MakeCatMind();
+    // The end of one raindrop of the Rain magic: "layer frag colour".
+    void SetFishkaNumberCallback(const std::string& text);
+
+    // ---- The cat's moods (game/CatMood.cpp) ----
+    // The six mood effects, the cat at (500, 450) and idle (start-up).
+    void MakeCatEffects();
+    // Switches the cat's mood now (delay -1) or schedules it delay ms later.
+    void SetCatMood(int32_t mood, int32_t delay);
+    // Advances the mood effects; a finished mood returns to idle, a due change is made.
+    void TickCatMoods(uint32_t now);
 
     // ---- Harness ----
     uint32_t ScriptNow() const override;

@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
+#include "game/Bonuses.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -146,7 +147,8 @@ void TKovGameEngine::PauseGameTime() {
 void TKovGameEngine::ResumeGameTime() {
     if (!GamePaused) return;
     int32_t d = static_cast<int32_t>(TickCount()) - Game.PauseStart;
-    ShiftLevelTimeStamps(Level, d);
+    // Every timed event of the board waits for the pause: the bonuses and the cat's offer too.
+    ShiftPlayTimeStamps(Game, Level, d);
     GamePaused = false;
 }
 

@@ -19,20 +19,17 @@ void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
 // Effects.
 void TKovGameEngine::DrawMouseCursor() {}
 // Game rules.
-// Level load and placement: the cat's pictures of the level, layer lights and score (layers),
-// hint balloons (interface).
+// Level load and placement: the cat's pictures of the level, hint balloons (interface).
 void TKovGameEngine::LoadLevelCatPictures() {}
-void TKovGameEngine::RemaleLayerLights(int32_t) {}
-void TKovGameEngine::SubtractFishkaScore(int32_t) {}
 void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 void TKovGameEngine::NewFishkaInSteck(int32_t, int32_t) {}
 void TKovGameEngine::TickGamePlayTimer(uint32_t) {}
-void TKovGameEngine::TickLevelCompleteTimer(uint32_t) {}
-void TKovGameEngine::TickLayerFallTimer(uint32_t) {}
 // Presentation and meta-game.
 void TKovGameEngine::DrawFrameContent() {}
 void TKovGameEngine::DrawGameStateBackground() {}
+void TKovGameEngine::DrawLevelRevealBackground() {}
 void TKovGameEngine::TickSceneFinish(uint32_t) {}
+void TKovGameEngine::MakeSceneBack() {}
 void TKovGameEngine::TickCatThinkTimer(uint32_t) {}
 void TKovGameEngine::TickTitleTimer(uint32_t) {}
 void TKovGameEngine::LoadCatPictures() {}

@@ -204,7 +204,7 @@ void TKovGameEngine::TickEffectsTimer(uint32_t now) {
         TickScreenEffects(Game.ScreenEffects, now);
         TickScreenEffects(Level.LevelEffects, now);
         if (Game.CursorEffect) Game.CursorEffect->UpdateEffect(now);
-        // The cat's mood effects join here with the cat.
+        TickCatMoods(now);
         if (Game.State == gsPlay || Game.State == gsLayerFall || Game.State == gsWindow) {
             if (Game.DropSectionEffect) Game.DropSectionEffect->UpdateEffect(now);
             if (Game.BombEffect) Game.BombEffect->UpdateEffect(now);

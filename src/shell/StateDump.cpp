@@ -98,6 +98,45 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
                                {"shadow", {ShadowOffset.X, ShadowOffset.Y}}};
     state["layers"] = LayersJson(Level);
     state["level"].update(LevelRecordsJson(Level));
+    // Layers, score, bonuses and the cat.
+    state["play"] = {
+        {"levelDone", Level.LevelDone},
+        {"levelsDone", Game.LevelsDone},
+        {"fallingLayer", Level.FallingLayer},
+        {"justOpenedLayer", Level.JustOpenedLayer},
+        {"sparkleEnd", Game.SparkleEnd},
+        {"levelDoneTime", Game.LevelDoneTime},
+        {"revealLayer", Game.RevealLayer},
+        {"scoreLabel", ScoreLabelText},
+        {"scoreAtLevelStart", Game.ScoreAtLevelStart},
+        {"levelScoreAtStart", Level.LevelScoreAtStart},
+        {"nextBonusCheck", Game.NextBonusCheck},
+        {"noNewPieceUntil", Level.NoNewPieceUntil},
+        {"recolourTime", Level.RecolourTime},
+        {"freeDiscardUntil", Level.FreeDiscardUntil},
+    };
+    json bonuses = json::array();
+    for (const TBonus& b : Level.Bonuses)
+        bonuses.push_back(
+            {{"layer", b.Layer}, {"frag", b.Frag}, {"kind", b.Kind}, {"birthTime", b.BirthTime}});
+    state["bonuses"] = bonuses;
+    json moods = json::array();
+    for (const auto& m : Game.Cat.Moods)
+        moods.push_back(m ? json{{"file", m->FileName},
+                                 {"startTime", m->StartTime()},
+                                 {"finished", m->Finished != 0}}
+                          : json(nullptr));
+    state["cat"] = {
+        {"mood", Game.Cat.CatMood},
+        {"prevMood", Game.Cat.PrevMood},
+        {"x", Game.Cat.X},
+        {"y", Game.Cat.Y},
+        {"pendingTime", Game.Cat.PendingTime},
+        {"pendingMood", Game.Cat.PendingMood},
+        {"mind", Game.CatMind},
+        {"mindTime", Level.CatMindTime},
+        {"moodEffects", moods},
+    };
     // The running screen effects of both lists, in drawing order.
     auto effects = [](const TScreenEffects& list) {
         json out = json::array();
