@@ -1,10 +1,31 @@
-// Mouse and keyboard of the game window, routed by game state.
+// Mouse and keyboard of the game window, routed by game state. In play the left button reaches
+// the rules, the right button and the wheel turn the piece in the hand, and the held piece follows
+// the pointer.
 #include "data/KovLog.h"
+#include "data/SFunctions.h"
 #include "shell/KovGameEngine.h"
 
+namespace {
+// The held piece is drawn with the pointer at the centre of its type's picture.
+void Recentre(TFishka& piece, TPoint grip, TPoint mouse) {
+    piece.X = mouse.X - grip.X;
+    piece.Y = mouse.Y - grip.Y;
+}
+}  // namespace
+
 void TKovGameEngine::FormMouseMove(uint32_t shift, int32_t x, int32_t y) {
+    (void)shift;
     try {
+        // A demo in playback moves the pointer itself.
+        if (DemoPlaying) return;
         MousePos = {x, y};
+        if (Game.State == gsPlay) {
+            if (DemoRecording) RecordDemoEvent("<MouseMove>");
+            if (DraggedFishka >= 0 && static_cast<size_t>(DraggedFishka) < Fishkas.size())
+                Recentre(Fishkas[static_cast<size_t>(DraggedFishka)], FishkaGrip(DraggedFishka),
+                         MousePos);
+            Game.Cat.Hover = Game.CatMind != -1 && CatClickable(x, y);
+        }
         MousePosText = " " + std::to_string(x) + " " + std::to_string(y);
     } catch (...) {
         throw KovException("Exception error in TKovGameEngine.MouseMove! " +
@@ -13,14 +34,59 @@ void TKovGameEngine::FormMouseMove(uint32_t shift, int32_t x, int32_t y) {
 }
 
 void TKovGameEngine::FormMouseDown(TKovMouseButton button, uint32_t shift, int32_t x, int32_t y) {
-    KovGuard("Exception error in TKovGameEngine.FormMouseDown", [&] { MousePos = {x, y}; });
+    KovGuard("Exception error in TKovGameEngine.FormMouseDown", [&] {
+        if (DemoRecording)
+            RecordDemoEvent(button == TKovMouseButton::mbLeft ? "<MouseLDown>" : "<MouseRDown>");
+        // A real click ends a demo in playback.
+        if (DemoPlaying) {
+            StopDemo();
+            return;
+        }
+        MousePos = {x, y};
+        if (Game.State != gsPlay) return;
+        if (button == TKovMouseButton::mbLeft) {
+            if (Level.LevelDone) return;
+            LeftMouseDownInGamePlay(x, y);
+            if (Game.Scene == 1 && Game.LevelIndex == 0 && Game.TutorialStep < 8)
+                DoNexttutorialStep();
+        } else if (button == TKovMouseButton::mbRight) {
+            ChangeCursorType(1);
+            if (DraggedFishka < 0 || static_cast<size_t>(DraggedFishka) >= Fishkas.size()) return;
+            PlaySound("RotateFishka.ogg");
+            if (shift & ssShift)
+                RotateFishka(DraggedFishka);
+            else
+                RotateFishkaForward(DraggedFishka);
+            Recentre(Fishkas[static_cast<size_t>(DraggedFishka)], FishkaGrip(DraggedFishka),
+                     MousePos);
+            InvalidRects.assign(1, TRect{0, 0, 799, 599});
+        }
+    });
 }
 
 void TKovGameEngine::FormMouseUp(TKovMouseButton button, uint32_t shift, int32_t x, int32_t y) {
-    KovGuard("Exception error in TKovGameEngine.FormMouseUp", [&] { MousePos = {x, y}; });
+    (void)shift;
+    KovGuard("Exception error in TKovGameEngine.FormMouseUp", [&] {
+        if (DemoRecording)
+            RecordDemoEvent(button == TKovMouseButton::mbLeft ? "<MouseLUp>" : "<MouseRUp>");
+        if (!DemoPlaying) MousePos = {x, y};
+    });
 }
 
-void TKovGameEngine::FormMouseWheel(uint32_t shift, int32_t wheelDelta, TPoint mousePos) {}
+void TKovGameEngine::FormMouseWheel(uint32_t shift, int32_t wheelDelta, TPoint mousePos) {
+    (void)shift;
+    (void)mousePos;
+    if (Game.State != gsPlay) return;
+    if (DraggedFishka < 0 || static_cast<size_t>(DraggedFishka) >= Fishkas.size()) return;
+    PlaySound("RotateFishka.ogg");
+    // Towards the user turns as the plain right button does, away from the user as with Shift.
+    if (wheelDelta < 1)
+        RotateFishkaForward(DraggedFishka);
+    else
+        RotateFishka(DraggedFishka);
+    Recentre(Fishkas[static_cast<size_t>(DraggedFishka)], FishkaGrip(DraggedFishka), MousePos);
+    InvalidRects.assign(1, TRect{0, 0, 800, 600});
+}
 
 void TKovGameEngine::FormKeyDown(uint16_t key, uint32_t shift) {
     if (key == vkReturn) {
@@ -30,6 +96,11 @@ void TKovGameEngine::FormKeyDown(uint16_t key, uint32_t shift) {
     }
 }
 
-void TKovGameEngine::FormKeyPress(const std::string& text) {}
+void TKovGameEngine::FormKeyPress(const std::string& text) {
+    (void)text;
+}
 
-void TKovGameEngine::FormKeyUp(uint16_t key, uint32_t shift) {}
+void TKovGameEngine::FormKeyUp(uint16_t key, uint32_t shift) {
+    (void)key;
+    (void)shift;
+}

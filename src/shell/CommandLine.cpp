@@ -3,6 +3,8 @@
 #include <charconv>
 
 namespace {
+constexpr int32_t kSceneCount = 12;
+
 template <class T>
 T Number(const std::string& option, const std::string& text) {
     T value{};
@@ -41,6 +43,24 @@ TKovStartOptions ParseCommandLine(const std::vector<std::string>& args) {
             int32_t bpp = Number<int32_t>(arg, value());
             if (bpp != 16 && bpp != 32) throw TCommandLineError("Option --bpp takes 16 or 32");
             options.Bpp = bpp;
+        } else if (arg == "--scene") {
+            int32_t scene = Number<int32_t>(arg, value());
+            if (scene < 1 || scene > kSceneCount)
+                throw TCommandLineError("Option --scene takes a scene from 1 to 12");
+            options.Scene = scene;
+        } else if (arg == "--play-level") {
+            const std::string& text = value();
+            const size_t colon = text.find(':');
+            if (colon == std::string::npos)
+                throw TCommandLineError("Option --play-level needs SCENE:INDEX, not \"" + text +
+                                        "\"");
+            TKovStartOptions::TPlayLevel level;
+            level.Scene = Number<int32_t>(arg, text.substr(0, colon));
+            level.Index = Number<int32_t>(arg, text.substr(colon + 1));
+            if (level.Scene < 1 || level.Scene > kSceneCount || level.Index < 0)
+                throw TCommandLineError(
+                    "Option --play-level takes a scene from 1 to 12 and a level from 0");
+            options.PlayLevel = level;
         } else if (arg == "--help" || arg == "-h") {
             options.ShowHelp = true;
         } else {
@@ -59,5 +79,7 @@ const char* CommandLineHelp() {
            "  --script FILE      scripted input, one command a line\n"
            "  --fullscreen       full screen for this run\n"
            "  --window           window for this run\n"
-           "  --bpp 16|32        pixel mode of the pictures for this run\n";
+           "  --bpp 16|32        pixel mode of the pictures for this run\n"
+           "  --play-level S:I   after start-up, play level I (from 0) of scene S (1-12)\n"
+           "  --scene N          developer mode: levels of scene N whatever scene is loaded\n";
 }

@@ -15,6 +15,14 @@ struct TKovStartOptions {
     std::optional<int32_t> FullScreen;  // run-only override of the options file: 1 or 0
     std::optional<int32_t> Bpp;         // run-only pixel mode: 16 or 32
     bool ShowHelp = false;
+    // Developer mode: the scene whose level list LoadScene reads instead of the one asked for.
+    std::optional<int32_t> Scene;
+    // After start-up, load this scene (1 .. 12) and start its level (0-based) without menus.
+    struct TPlayLevel {
+        int32_t Scene = 1;
+        int32_t Index = 0;
+    };
+    std::optional<TPlayLevel> PlayLevel;
 };
 
 struct TCommandLineError : std::runtime_error {

@@ -71,6 +71,7 @@ void TKovGameEngine::FormCreate(bool withSender) {
 
 void TKovGameEngine::FormActivate() {
     RunGame();
+    StartCommandLineLevel();
 }
 
 void TKovGameEngine::RunGame() {

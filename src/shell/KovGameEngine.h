@@ -9,6 +9,10 @@
 //   shell/Pictures.cpp          loose pictures and the pictures kept for the whole run
 //   shell/FontLoading.cpp       the three bitmap fonts
 //   game/CatalogueLoad.cpp      the piece catalogue, picture offsets, turning pieces
+//   game/StackEngine.cpp        the stack of waiting pieces
+//   game/PlayClicks.cpp         the clicks of play and the game-play timer
+//   game/LevelStart.cpp         scene level lists, starting a level, its intro, --play-level
+//   meta/Input.cpp              mouse and keyboard, routed by game state
 //   shell/NotBuiltYet.cpp       operations whose subsystems are still to come
 #include <array>
 #include <cstdint>
@@ -258,13 +262,17 @@ class TKovGameEngine : public IKovScriptHost {
     void LoadInterface();
     void ReadLanguageSettings();
     void TickInterface(uint32_t now);
-    void TickGamePlayTimer(uint32_t now);
     void TickCatThinkTimer(uint32_t now);
     void TickTitleTimer(uint32_t now);
     void TickSceneFinish(uint32_t now);
     void DrawGameStateBackground();
     void MakeSceneBack();
-    void NewFishkaInSteck(int32_t fishType, int32_t kind);
+    // Hint balloons and the idle hint (tutorial and hints).
+    void HideGameHints();
+    void MakeGameHint();
+    void ChangeCursorType(int32_t type);
+    // Demo recording of one event ("<MouseLDown>" ...).
+    void RecordDemoEvent(const std::string& event);
 
     // ---- Level file and placement rules (game/LevelLoad.cpp, game/Placement.cpp) ----
     void ClearLevel();
@@ -341,6 +349,47 @@ class TKovGameEngine : public IKovScriptHost {
     void SetCatMood(int32_t mood, int32_t delay);
     // Advances the mood effects; a finished mood returns to idle, a due change is made.
     void TickCatMoods(uint32_t now);
+
+    // ---- Stack of waiting pieces (game/StackEngine.cpp) ----
+    // Deals one piece: its type drawn by weight (fishType -1) or given with its kind, its colour
+    // drawn by weight (number -1) or given. False only for a full stack in Normal mode.
+    bool NewFishkaInSteck(int32_t fishType, int32_t number, int32_t kind);
+    void ResortSteck(bool animate);
+    // Every piece that is not at its slot (and not gliding already) glides there.
+    void CreateMoveSteckEffect();
+    void BombFishkaInSteck(int32_t slot);
+    int32_t CheckCloseToFinishHelp();
+    // The piece in the stack cell under the point (the cell's mask decides), -1 if none.
+    int32_t StackItemAt(int32_t x, int32_t y) const;
+    int32_t CountFreeTopSlots() const;
+    // Half the size of the piece's type picture: the point of the picture the pointer holds.
+    TPoint FishkaGrip(int32_t piece) const;
+    // A glide of the piece's picture from one centre to another, along the stack's path.
+    void AddSteckGlide(int32_t piece, TPoint from, TPoint to, bool withinSteck);
+    // The explosion of a piece leaving the stack, at the centre of its coloured picture.
+    void AddBreakFishkaEffect(int32_t piece, int32_t startTime);
+    // A demo is being played back / recorded (the demo work fills these in).
+    bool DemoPlaying = false;
+    bool DemoRecording = false;
+
+    // ---- Play clicks and the game-play timer (game/PlayClicks.cpp) ----
+    void LeftMouseDownInGamePlay(int32_t x, int32_t y);
+    void PutfishkaInOtboynic();
+    void PutStarFishka();
+    void TickGamePlayTimer(uint32_t now);
+    // The cat can be asked for its magic at the point: it is idle and the point lies in its areas.
+    bool CatClickable(int32_t x, int32_t y) const;
+
+    // ---- Starting a level (game/LevelStart.cpp) ----
+    // Fills TGame::LevelFiles from the scene file "Scene" + number + ".xml" (in developer mode
+    // --scene N replaces the number).
+    void LoadScene(int32_t number);
+    bool StartLevel(int32_t index);
+    // The intro's scroll and the pause before play (per frame in gsLevelIntro / gsLevelReady).
+    void TickLevelIntro();
+    void TickLevelReady();
+    // --play-level SCENE:INDEX: the scene and the level after start-up.
+    void StartCommandLineLevel();
 
     // ---- Harness ----
     uint32_t ScriptNow() const override;

@@ -6,13 +6,6 @@
 #include "game/Bonuses.h"
 #include "shell/KovGameEngine.h"
 
-namespace {
-// A time stamp is due once it is earlier than the frame's tick count.
-bool Due(int32_t stamp, uint32_t now) {
-    return stamp < static_cast<int32_t>(now);
-}
-}  // namespace
-
 void TKovGameEngine::InvalidateWholeScreen() {
     InvalidRects.assign(1, TRect{0, 0, 799, 599});
 }
@@ -65,21 +58,7 @@ void TKovGameEngine::TickTimer(uint32_t now) {
                 TickTitleTimer(now);
                 break;
             case gsLevelIntro:
-                if (Level.ScrollEnd > Level.ScrollX) {
-                    if (Due(Level.ScrollStartTime, FrameNow)) {
-                        Level.ScrollX += 8;
-                        InvalidateWholeScreen();
-                    }
-                } else {
-                    // The scene has arrived.
-                    Game.State = gsPlay;
-                    Level.LastActionTime = static_cast<int32_t>(FrameNow);
-                    DrawGameStateBackground();
-                    Level.ScrollX = Level.ScrollEnd;
-                    Game.State = gsLevelReady;
-                    CreateGamePlayElemetsEffect(false);
-                    Game.ReadyTime = static_cast<int32_t>(FrameNow) + 990;
-                }
+                TickLevelIntro();
                 break;
             case gsLayerFall:
                 TickLayerFallTimer(now);
@@ -88,25 +67,7 @@ void TKovGameEngine::TickTimer(uint32_t now) {
                 TickSceneFinish(now);
                 break;
             case gsLevelReady:
-                if (Due(Game.ReadyTime, FrameNow)) {
-                    Game.State = gsPlay;
-                    SetInterfaceProperty("WGame_BGenerateFish", "Visible", "true");
-                    InvalidateWholeScreen();
-                    if (Game.Scene == 1) {
-                        if (Game.LevelIndex == 0) {
-                            // The first level of the game deals two pieces at once.
-                            NewFishkaInSteck(6, 0);
-                            NewFishkaInSteck(13, 0);
-                            Game.TutorialStep = 1;
-                        } else if (Game.LevelIndex == 1) {
-                            Game.State = gsWindow;
-                            ShowInterfaceWindow("WHint6");
-                        } else if (Game.LevelIndex == 2) {
-                            Game.TutorialStep = 1;
-                            DoNexttutorialStep();
-                        }
-                    }
-                }
+                TickLevelReady();
                 break;
             default:
                 break;

@@ -22,8 +22,6 @@ void TKovGameEngine::DrawMouseCursor() {}
 // Level load and placement: the cat's pictures of the level, hint balloons (interface).
 void TKovGameEngine::LoadLevelCatPictures() {}
 void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
-void TKovGameEngine::NewFishkaInSteck(int32_t, int32_t) {}
-void TKovGameEngine::TickGamePlayTimer(uint32_t) {}
 // Presentation and meta-game.
 void TKovGameEngine::DrawFrameContent() {}
 void TKovGameEngine::DrawGameStateBackground() {}
@@ -38,4 +36,8 @@ void TKovGameEngine::LoadHighScores() {}
 void TKovGameEngine::LoadAddLogos() {}
 void TKovGameEngine::StopDemo() {}
 void TKovGameEngine::DoNexttutorialStep() {}
+void TKovGameEngine::HideGameHints() {}
+void TKovGameEngine::MakeGameHint() {}
+void TKovGameEngine::ChangeCursorType(int32_t) {}
+void TKovGameEngine::RecordDemoEvent(const std::string&) {}
 void TKovGameEngine::FreeEngines() {}

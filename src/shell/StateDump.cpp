@@ -6,6 +6,7 @@
 
 #include "data/KovLog.h"
 #include "game/GameStateJson.h"
+#include "game/Stack.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -31,6 +32,8 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"nextFishkaTime", Level.NextFishkaTime},
         {"discardCooling", Level.DiscardCooling},
         {"discardReadyTime", Level.DiscardReadyTime},
+        {"scrollStartTime", Level.ScrollStartTime},
+        {"readyTime", Game.ReadyTime},
         {"lastActionTime", Level.LastActionTime},
         {"levelScore", Level.LevelScore},
     };
@@ -93,6 +96,34 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
     state["catalogue"] = CatalogueJson(Catalogue, Game.FishCombinations);
     state["pieces"] = PiecesJson(Catalogue, Fishkas);
     state["steck"] = Steck;
+    // The stack as the player sees it: each slot's position and piece, whether it is full, and
+    // the piece in the hand.
+    {
+        json slots = json::array();
+        for (size_t i = 0; i < Steck.size(); ++i) {
+            const TPoint at = SlotPosition(static_cast<int32_t>(i));
+            slots.push_back({{"slot", i}, {"piece", Steck[i]}, {"x", at.X}, {"y", at.Y}});
+        }
+        json held = nullptr;
+        if (DraggedFishka >= 0 && static_cast<size_t>(DraggedFishka) < Fishkas.size()) {
+            const TFishka& f = Fishkas[static_cast<size_t>(DraggedFishka)];
+            held = {{"piece", DraggedFishka},
+                    {"type", f.FishType},
+                    {"typeName", f.FishType < Catalogue.CompFishkaTypes.size()
+                                     ? Catalogue.CompFishkaTypes[f.FishType].Name
+                                     : std::string()},
+                    {"kind", f.Kind},
+                    {"number", f.Number},
+                    {"x", f.X},
+                    {"y", f.Y}};
+        }
+        state["stack"] = {{"slots", slots},
+                          {"full", SteckFull(Steck)},
+                          {"freeTopSlots", ::CountFreeTopSlots(Steck)},
+                          {"held", held}};
+    }
+    state["tutorialStep"] = Game.TutorialStep;
+    state["levelFiles"] = Game.LevelFiles;
     // Where the halos around a plate are drawn, from the pictures' sizes (start-up).
     state["pictureOffsets"] = {{"oreol", {OreolOffset.X, OreolOffset.Y}},
                                {"shadow", {ShadowOffset.X, ShadowOffset.Y}}};

@@ -62,6 +62,7 @@ TEST_F(GameClock, StampsThatAreNoneStayNone) {
 
 TEST_F(GameClock, PlayTickResumesAPausedClock) {
     engine_.Game.State = gsPlay;
+    engine_.Level.LevelDone = true;  // no level to deal pieces for: only the clock counts here
     engine_.Level.NextFishkaTime = static_cast<int32_t>(Now()) + 500;
     engine_.PauseGameTime();
     Advance(50);  // 800 ms in a window
@@ -72,20 +73,20 @@ TEST_F(GameClock, PlayTickResumesAPausedClock) {
 
 using StateTicks = EngineFixture;
 
-TEST_F(StateTicks, IntroScrollsEightPixelsAFrameOnceItsStartHasPassed) {
+TEST_F(StateTicks, IntroScrollsEightPixelsEvery17MsOnceItsStartHasPassed) {
     engine_.Game.State = gsLevelIntro;
     engine_.Level.ScrollX = 0;
     engine_.Level.ScrollEnd = 24;
-    engine_.Level.ScrollStartTime = static_cast<int32_t>(Now()) + 16;
+    const int32_t start = static_cast<int32_t>(Now()) + 16;
+    engine_.Level.ScrollStartTime = start;
     engine_.FrameNow = Now();
     engine_.TickTimer(engine_.FrameNow);  // start not passed yet
     EXPECT_EQ(engine_.Level.ScrollX, 0);
     for (int i = 0; i < 3; ++i) {
-        Advance(1);
-        engine_.FrameNow = Now() + 1;
+        engine_.FrameNow = static_cast<uint32_t>(start + 1 + 17 * i);
         engine_.TickTimer(engine_.FrameNow);
+        EXPECT_EQ(engine_.Level.ScrollX, 8 * (i + 1));
     }
-    EXPECT_EQ(engine_.Level.ScrollX, 24);
     EXPECT_EQ(engine_.InvalidRects, (TRects{TRect{0, 0, 799, 599}}));
 }
 

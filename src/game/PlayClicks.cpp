@@ -1,0 +1,304 @@
+// The clicks of play and the game-play timer: taking a piece from the stack or the board, laying
+// it, throwing it into the discard slot, putting it back, the star, the cat's areas; and the
+// per-frame dealing, game over, bonus and magic timers.
+#include <algorithm>
+
+#include "data/KovLog.h"
+#include "data/KovRandom.h"
+#include "data/SFunctions.h"
+#include "game/Layers.h"
+#include "game/Placement.h"
+#include "game/Stack.h"
+#include "shell/KovGameEngine.h"
+
+namespace {
+// Areas of the play screen; edges belong to them.
+constexpr TRect kDiscardSlot{675, 500, 795, 595};
+constexpr TRect kPlayArea{5, 30, 794, 595};
+bool InSteckArea(int32_t x, int32_t y) {
+    return x > 490 && x + y > 1030;
+}
+// The discard slot's particle timing while it is ready: it pulses.
+constexpr uint32_t kDiscardReadyTiming = 800;
+
+// A time stamp is due once it is earlier than the frame's tick count.
+bool Due(int32_t stamp, uint32_t now) {
+    return stamp < static_cast<int32_t>(now);
+}
+}  // namespace
+
+bool TKovGameEngine::CatClickable(int32_t x, int32_t y) const {
+    return Game.Cat.CatMood == cmIdle &&
+           (PointInRect(Level.CatRect, {x, y}) || PointInRect(Level.CatBubbleRect, {x, y}));
+}
+
+void TKovGameEngine::LeftMouseDownInGamePlay(int32_t x, int32_t y) {
+    KovGuard("Exception error in TKovGameEngine.LeftMouseDownInGamePlay!", [&] {
+        const bool firstLevel = Game.Scene == 1 && Game.LevelIndex == 0;
+        if (DraggedFishka == -1) {
+            if (InSteckArea(x, y)) {
+                const int32_t p = StackItemAt(x, y);
+                if (p < 0 || static_cast<size_t>(p) >= Fishkas.size()) return;
+                // The first scene's tutorial says which piece to take.
+                const bool inSlot0 = !Steck.empty() && Steck[0] == p;
+                const bool inSlot1 = Steck.size() > 1 && Steck[1] == p;
+                if (Game.Scene == 1 && Game.LevelIndex == 0) {
+                    if (Game.TutorialStep == 1) {
+                        if (!inSlot0) return;
+                        Game.TutorialStep = 2;
+                    } else if (Game.TutorialStep == 3) {
+                        if (!inSlot1) return;
+                        Game.TutorialStep = 4;
+                    } else if (Game.TutorialStep == 7) {
+                        HideGameHints();
+                        Game.TutorialStep = 8;
+                    }
+                } else if (Game.Scene == 1 && Game.LevelIndex == 1 &&
+                           (Game.TutorialStep == 1 || Game.TutorialStep == 2)) {
+                    if (!inSlot0) return;
+                    HideGameHints();
+                    Game.TutorialStep = 100;
+                    Game.TutorialLock = false;
+                }
+                const int32_t k = FirstSlotOf(Steck, p);
+                const int32_t cells = PieceCells(Catalogue, Fishkas, p);
+                if (cells == 1) {
+                    if (Fishkas[static_cast<size_t>(p)].Kind == fkBomb) {
+                        // A bomb can not be held: it goes off where it waits.
+                        BombFishkaInSteck(k);
+                        PlaySound("Bomb.ogg");
+                        return;
+                    }
+                    Steck[static_cast<size_t>(k)] = -1;
+                } else {
+                    const auto end = std::min(Steck.size(), static_cast<size_t>(k + cells));
+                    Steck.erase(Steck.begin() + k,
+                                Steck.begin() + static_cast<std::ptrdiff_t>(end));
+                }
+                ResortSteck(true);
+                DraggedFishka = p;
+                TFishka& piece = Fishkas[static_cast<size_t>(p)];
+                piece.State = fsHand;
+                const TPoint grip = FishkaGrip(p);
+                piece.X = x - grip.X;
+                piece.Y = y - grip.Y;
+                PlaySound("GetFishka.ogg");
+                InvalidateWholeScreen();
+            } else if (CatClickable(x, y)) {
+                MakeCatMind();
+            } else {
+                TakeFishkaFromLevel(x, y);
+            }
+            return;
+        }
+
+        if (!Game.TutorialLock) {
+            if (PointInRect(kDiscardSlot, {x, y})) {
+                PutfishkaInOtboynic();
+                return;
+            }
+            const TFishka held = Fishkas[static_cast<size_t>(DraggedFishka)];
+            const bool single = PieceCells(Catalogue, Fishkas, DraggedFishka) == 1;
+            if (InSteckArea(x, y) && (Steck.size() < 15 || (Steck.size() == kFullSteckSize &&
+                                                            Steck[kFullSlot] == -1 && single))) {
+                // Back into the stack as a new piece of the same type, colour and kind.
+                NewFishkaInSteck(held.FishType, held.Number, held.Kind);
+                const int32_t gone = DraggedFishka;
+                DraggedFishka = -1;
+                DeleteFishka(gone);
+                PlaySound("ThrowFishka.ogg");
+                return;
+            }
+        }
+        if (!PointInRect(kPlayArea, {x, y})) return;
+        if (Fishkas[static_cast<size_t>(DraggedFishka)].Kind == fkStar) {
+            PutStarFishka();
+            return;
+        }
+        TPoint topLeft;
+        TIntegers frags;
+        int32_t layer = -1;
+        if (CanPutFishka(DraggedFishka, topLeft, frags, layer)) {
+            if (firstLevel && Game.TutorialStep < 6) ++Game.TutorialStep;
+            const int32_t p = DraggedFishka;
+            TFishka& piece = Fishkas[static_cast<size_t>(p)];
+            piece.X = topLeft.X;
+            piece.Y = topLeft.Y;
+            piece.State = fsBoard;
+            const TComplexFishkaType& type = Catalogue.CompFishkaTypes[piece.FishType];
+            TLayer& l = Level.Layers[static_cast<size_t>(layer)];
+            for (size_t j = 0; j < frags.size(); ++j) {
+                l.Occupied.push_back(frags[j]);
+                l.OccupiedTypes.push_back(type.Components[j].FishType);
+                l.OccupiedPieces.push_back(p);
+            }
+            for (int32_t f : frags) CheckBonusPresent(layer, f);
+            CheckColorFishka(layer, frags.front());
+            AddFishkaScore(p);
+            PlaySound(frags.size() == 1 ? "PutFishka.ogg" : "PutBigFishka.ogg");
+            DraggedFishka = -1;
+            CheckLevelComplete();
+            RemaleLayerLights(layer);
+            DrawGameStateBackground();
+            InvalidateWholeScreen();
+            Level.LastActionTime = static_cast<int32_t>(FrameNow);
+            DeleteAllScreenEffectByName(Game.ScreenEffects, "HelpHint");
+        } else if (CatClickable(x, y)) {
+            MakeCatMind();
+        } else {
+            PlaySound("Error.ogg");
+        }
+    });
+}
+
+void TKovGameEngine::PutfishkaInOtboynic() {
+    KovGuard("Exception error in TKovGameEngine.PutfishkaInOtboynic!", [&] {
+        if (DraggedFishka < 0) return;
+        if (Level.DiscardCooling) {
+            if (Game.Scene == 1) ShowGameHint("WGame_HWarning3", MousePos.X, MousePos.Y - 23);
+            return;
+        }
+        const std::string picture =
+            FishkaPictureName(Catalogue, Fishkas[static_cast<size_t>(DraggedFishka)]);
+        const int32_t gone = DraggedFishka;
+        DraggedFishka = -1;
+        DeleteFishka(gone);
+        PlaySound("ThrowFishka.ogg");
+        InvalidateWholeScreen();
+        // During the cat's magic the slot takes pieces without cooling.
+        if (!(Level.FreeDiscardUntil > static_cast<int32_t>(FrameNow))) {
+            if (Game.DropSectionEffect)
+                Game.DropSectionEffect->SetTimingValue(
+                    static_cast<uint32_t>(std::max(0, Level.DropSectionRegeneration)));
+            Level.DiscardCooling = true;
+            Level.DiscardReadyTime = static_cast<int32_t>(FrameNow) + Level.DropSectionRegeneration;
+        }
+        CreateKovEffectFromFile(Game.ScreenEffects, "DropFishka", "efDropFishka.xml", 725, 530, -1,
+                                picture, false, nullptr, false, std::string(), 0, true, 0);
+    });
+}
+
+void TKovGameEngine::PutStarFishka() {
+    KovGuard("Exception error in TKovGameEngine.PutStarFishka!", [&] {
+        if (DraggedFishka < 0) return;
+        const TPoint at = MousePos;
+        if (CatClickable(at.X, at.Y)) MakeCatMind();
+        for (size_t li = 0; li < Level.Layers.size(); ++li) {
+            TLayer& l = Level.Layers[li];
+            if (!l.Open) continue;
+            const int32_t f = ::FragAt(Catalogue, l, at.X, at.Y + l.Altitude * kAltitudeStep);
+            if (f == -1) continue;
+            if (OccupiedIndex(l, f) >= 0) return;
+            const int32_t type = ::NeededFishInLayerFrag(Catalogue, l, f);
+            // A frag whose neighbours ask for a type the catalogue lacks takes no star.
+            if (type < 0 || static_cast<size_t>(type) >= Catalogue.CompFishkaTypes.size()) {
+                PlaySound("Error.ogg");
+                return;
+            }
+            const int32_t p = DraggedFishka;
+            TFishka& star = Fishkas[static_cast<size_t>(p)];
+            star.Kind = fkNormal;
+            star.FishType = static_cast<uint8_t>(type);
+            const TPoint anchor = FragAnchor(Catalogue, f);
+            star.X = anchor.X;
+            star.Y = anchor.Y;
+            star.State = fsBoard;
+            l.Occupied.push_back(f);
+            l.OccupiedTypes.push_back(type);
+            l.OccupiedPieces.push_back(p);
+            const auto layer = static_cast<int32_t>(li);
+            CheckBonusPresent(layer, f);
+            CheckColorFishka(layer, f);
+            PlaySound("PutStar.ogg");
+            DraggedFishka = -1;
+            CheckLevelComplete();
+            RemaleLayerLights(layer);
+            DrawGameStateBackground();
+            InvalidateWholeScreen();
+            return;
+        }
+    });
+}
+
+void TKovGameEngine::TickGamePlayTimer(uint32_t now) {
+    KovGuard("Exception error in TKovGameEngine.TickGamePlayTimer!", [&] {
+        const auto nowStamp = static_cast<int32_t>(now);
+        const bool firstLevel = Game.Scene == 1 && Game.LevelIndex == 0;
+        if (Level.DiscardCooling && Due(Level.DiscardReadyTime, now)) {
+            Level.DiscardCooling = false;
+            if (Game.DropSectionEffect) Game.DropSectionEffect->SetTimingValue(kDiscardReadyTiming);
+        }
+
+        const int32_t highestSlot = static_cast<int32_t>(Steck.size()) - 1;
+        const bool due = nowStamp >= Level.NextFishkaTime || highestSlot < CountFreeTopSlots() + 6;
+        if (due && !Level.LevelDone && !DemoPlaying &&
+            (Level.NoNewPieceUntil == -1 || Due(Level.NoNewPieceUntil, now))) {
+            if (!NewFishkaInSteck(-1, -1, 0)) {
+                if (Game.Scene == 1 && !Game.FullStackWarned) {
+                    // The first full stack of the game is forgiven once, with a word why.
+                    ShowGameHint("WGame_HWarning4", 700, 300);
+                    BombFishkaInSteck(12);
+                    PlaySound("Bomb.ogg");
+                    Game.FullStackWarned = true;
+                    return;
+                }
+                ShowInterfaceWindow("WGameOver");
+                StopMusic(*Audio, MusicList, true);
+                Game.SoundEffects.clear();
+                PendingMusicTime = -1;
+                PlaySound("GameOver.ogg");
+                Game.State = gsWindow;
+                DrawGameStateBackground();
+                InvalidateWholeScreen();
+            }
+            Level.NextFishkaTime = nowStamp + Level.NewFishkaPeriod;
+            if (firstLevel && Game.TutorialStep == 1 && static_cast<int32_t>(Steck.size()) - 1 > 5)
+                DoNexttutorialStep();
+        }
+
+        if (Game.DelayedRedrawTime != -1 && Due(Game.DelayedRedrawTime, FrameNow)) {
+            DrawGameStateBackground();
+            InvalidateWholeScreen();
+            Game.DelayedRedrawTime = -1;
+        }
+        if (Game.DelayedInvalidateTime != -1 && Due(Game.DelayedInvalidateTime, FrameNow)) {
+            InvalidateWholeScreen();
+            Game.DelayedInvalidateTime = -1;
+        }
+
+        if (Due(Game.NextBonusCheck, FrameNow) && Game.Cat.CatMood == cmIdle) {
+            if (!firstLevel) BornBonus();
+            Game.NextBonusCheck = static_cast<int32_t>(FrameNow) + Game.CheckBornBonusTime;
+        }
+        if (!firstLevel)
+            for (int32_t i = static_cast<int32_t>(Level.Bonuses.size()) - 1; i >= 0; --i)
+                if (Due(Level.Bonuses[static_cast<size_t>(i)].BirthTime + Game.BonusLifeTime,
+                        FrameNow))
+                    DeleteBonus(i);
+
+        if (Level.CatMindTime > 0 && Due(Level.CatMindTime + 30000, FrameNow)) {
+            Game.CatMind = -1;
+            Level.CatMindTime = -1;
+        }
+        if (Due(Level.LastActionTime + 7000, FrameNow)) MakeGameHint();
+        if (Game.Danger && Due(Game.AlertTime, FrameNow)) {
+            PlaySound("Alert.ogg");
+            Game.AlertTime = static_cast<int32_t>(FrameNow) + 1000;
+        }
+
+        if (Level.RecolourTime > 0 && Due(Level.RecolourTime, FrameNow)) {
+            for (size_t k = 0; k < Steck.size();) {
+                const int32_t p = Steck[k];
+                if (p < 0 || static_cast<size_t>(p) >= Fishkas.size()) {
+                    ++k;
+                    continue;
+                }
+                const int32_t cells = PieceCells(Catalogue, Fishkas, p);
+                Fishkas[static_cast<size_t>(p)].Number =
+                    cells > 1 ? 1 + KovRandom(2) : (k % 2 == 0 ? 2 : 1);
+                k += static_cast<size_t>(cells);
+            }
+            Level.RecolourTime = -1;
+        }
+    });
+}

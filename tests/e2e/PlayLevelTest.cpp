@@ -1,0 +1,71 @@
+// Playing a level without menus: --play-level loads the scene's level list, the intro runs, the
+// pieces arrive in the stack, and the scripted mouse plays through the same handlers as a person.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "GameRun.h"
+
+namespace {
+
+using nlohmann::json;
+
+class PlayLevel : public GameRun {
+  protected:
+    json State(const std::string& name) const { return json::parse(ReadFile(Path(name))); }
+};
+
+}  // namespace
+
+TEST_F(PlayLevel, TheIntroEndsInPlayWithPiecesWaitingInTheStack) {
+    ASSERT_EQ(Run("frames 2\n"
+                  "state " +
+                      Path("intro.json") +
+                      "\n"
+                      "wait 2000\n"
+                      "state " +
+                      Path("play.json") + "\n",
+                  "--fixed-step 16 --seed 7 --play-level 1:0"),
+              0)
+        << ReadFile(Path("stderr.txt"));
+    const json intro = State("intro.json");
+    EXPECT_EQ(intro["gameStateName"], "gsLevelReady");
+    EXPECT_EQ(intro["scene"], 1);
+    EXPECT_EQ(intro["levelIndex"], 0);
+    EXPECT_EQ(intro["levelFiles"], json({"Level1_1.xml", "Level1_2.xml", "Level1_3.xml"}));
+    EXPECT_TRUE(intro["steck"].empty());
+
+    const json play = State("play.json");
+    EXPECT_EQ(play["gameStateName"], "gsPlay");
+    EXPECT_EQ(play["tutorialStep"], 1);
+    // The first two pieces are the tutorial's, then the stack fills up to six at once.
+    ASSERT_GE(play["steck"].size(), 6u);
+    int waiting = 0;
+    for (const json& p : play["pieces"]) waiting += p["state"] == 2;
+    EXPECT_GE(waiting, 6);
+    EXPECT_EQ(play["stack"]["slots"][0]["x"], 520);
+    EXPECT_EQ(play["stack"]["slots"][0]["y"], 540);
+    EXPECT_TRUE(play["stack"]["held"].is_null());
+    EXPECT_TRUE(play["pieceFaults"].empty()) << play["pieceFaults"];
+    const auto& log = LogLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return Message(l) == "Play level 0 of scene 1";
+    }));
+}
+
+TEST_F(PlayLevel, ALevelTheSceneDoesNotListGoesBackToTheTitle) {
+    ASSERT_EQ(Run("frames 3\nstate " + Path("s.json") + "\n",
+                  "--fixed-step 16 --seed 7 --play-level 3:0"),
+              0);
+    EXPECT_EQ(State("s.json")["gameStateName"], "gsTitle");
+    const auto& log = LogLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return Message(l) == "Scene 3 has no level 0";
+    }));
+}
+
+TEST_F(PlayLevel, AMalformedLevelOptionStopsBeforeStart) {
+    for (const char* arg : {"--play-level 1", "--play-level 13:0", "--play-level 1:-1",
+                            "--play-level x:0", "--scene 0"})
+        EXPECT_EQ(Run("quit\n", std::string("--fixed-step 16 ") + arg), 2) << arg;
+}
