@@ -69,3 +69,49 @@ TEST_F(PlayLevel, AMalformedLevelOptionStopsBeforeStart) {
                             "--play-level x:0", "--scene 0"})
         EXPECT_EQ(Run("quit\n", std::string("--fixed-step 16 ") + arg), 2) << arg;
 }
+
+TEST_F(PlayLevel, PiecesAreTakenTurnedThrownAndPutBackAndAFullStackEndsTheGame) {
+    // Script events reach the handlers with the next frame.
+    auto state = [this](const char* name) { return "frames 1\nstate " + Path(name) + "\n"; };
+    ASSERT_EQ(Run("wait 2000\n" + state("start.json") + "click 509 535\n" + state("held.json") +
+                      "click 300 300 right\n" + state("turned.json") + "wheel 120\n" +
+                      state("wheeled.json") + "click 700 550\n" + state("thrown.json") +
+                      "click 509 535\n" + state("taken.json") + "click 560 520\n" +
+                      state("back.json") + "wait 120000\n" + state("over.json"),
+                  "--fixed-step 16 --seed 7 --play-level 2:0"),
+              0)
+        << ReadFile(Path("stderr.txt"));
+    const json start = State("start.json");
+    ASSERT_EQ(start["gameStateName"], "gsPlay");
+    const json held = State("held.json");
+    ASSERT_FALSE(held["stack"]["held"].is_null());
+    // Slot 1's piece (slot 0 holds a bomb under this seed).
+    EXPECT_EQ(start["pieces"][start["steck"][0].get<int>()]["kind"], 1);
+    EXPECT_EQ(held["pieces"][held["draggedFishka"].get<int>()]["typeName"],
+              start["pieces"][start["steck"][1].get<int>()]["typeName"]);
+    EXPECT_EQ(held["pieces"][held["draggedFishka"].get<int>()]["state"], 3);
+    // A plain right click turns one way, the wheel away from the user the other way back.
+    const json turned = State("turned.json");
+    const json wheeled = State("wheeled.json");
+    if (held["stack"]["held"]["typeName"] != "0")
+        EXPECT_NE(turned["stack"]["held"]["typeName"], held["stack"]["held"]["typeName"]);
+    EXPECT_EQ(wheeled["stack"]["held"]["typeName"], held["stack"]["held"]["typeName"]);
+    const json thrown = State("thrown.json");
+    EXPECT_TRUE(thrown["stack"]["held"].is_null());
+    EXPECT_TRUE(thrown["level"]["discardCooling"]);
+    const json taken = State("taken.json");
+    ASSERT_FALSE(taken["stack"]["held"].is_null());
+    const json back = State("back.json");
+    EXPECT_TRUE(back["stack"]["held"].is_null());
+    const json& last = back["pieces"][back["steck"].back().get<int>()];
+    EXPECT_EQ(last["typeName"], taken["stack"]["held"]["typeName"]);
+    EXPECT_EQ(last["number"], taken["stack"]["held"]["number"]);
+    EXPECT_EQ(last["kind"], taken["stack"]["held"]["kind"]);
+    for (const char* name : {"held.json", "thrown.json", "back.json"})
+        EXPECT_TRUE(State(name)["pieceFaults"].empty()) << name;
+    // Nothing laid: the stack fills up and the game is over in Normal mode.
+    const json over = State("over.json");
+    EXPECT_EQ(over["gameStateName"], "gsWindow");
+    EXPECT_TRUE(over["stack"]["full"]);
+    EXPECT_TRUE(over["pieceFaults"].empty());
+}
