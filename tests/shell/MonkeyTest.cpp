@@ -1,0 +1,216 @@
+// The monkey: thousands of random mouse events on content levels, through the real handlers and
+// the per-frame tick with the virtual clock, under fixed seeds. After every event the rules that
+// tie pieces, stack, hand and layers together must hold, and no handler may fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "data/FileFolder.h"
+#include "data/KovCrypt.h"
+#include "data/KovLog.h"
+#include "data/KovRandom.h"
+#include "game/Catalogue.h"
+#include "game/Placement.h"
+#include "game/Stack.h"
+#include "platform/Platform.h"
+#include "shell/KovGameEngine.h"
+
+namespace {
+
+// What the monkey managed, so that a run that never lays a piece does not pass unnoticed.
+struct TMonkeyCounts {
+    int32_t Events = 0, Laid = 0, TakenBack = 0, Thrown = 0, Dealt = 0, LayerFalls = 0;
+    int32_t GameOvers = 0, LevelsDone = 0;
+};
+
+class Monkey : public ::testing::Test {
+  protected:
+    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
+    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
+    std::unique_ptr<TKovGameEngine> engine_;
+    std::filesystem::path dir_;
+
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / "zv_test_monkey";
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "temp");
+        KovLogConfig().AppPath = dir_.string() + "/";
+        ResetMainLog();
+        std::filesystem::copy_file(ZV_GAME_ARCHIVE, dir_ / "temp" / "game.zxc");
+        TKovStartOptions options;
+        options.Headless = true;
+        engine_ = std::make_unique<TKovGameEngine>(*platform_, *clock_, options);
+        TKovGameEngine& e = *engine_;
+        e.AppPath = dir_.string() + "/";
+        e.Folder = std::make_unique<TFileFolder>((dir_ / "temp" / "game.zxc").string());
+        e.LevelKey = LevelKey();
+        e.SurfEngine = std::make_unique<TSurfEngine>();
+        e.SurfEngine->BitCount = 32;
+        e.FrameNow = clock_->TickCount();
+        e.LoadCatalogue("Romb");
+        e.LoadGameEffects();
+        e.SurfEngine->LoadPNGFromFolder(e.Folder.get(), kSteckMask, kSteckMask);
+        // Every picture an effect may be asked to draw, by name.
+        for (const char* name : {"FishStar.png", "FishStar_1.png", "FishStar_2.png", "FishBomb.png",
+                                 "Stack.png", "DropSection.png"})
+            if (e.SurfEngine->FindSurface(name) < 0) {
+                TSurface s;
+                s.Name = name;
+                e.SurfEngine->AddSurface(std::move(s));
+            }
+    }
+
+    void TearDown() override {
+        engine_.reset();
+        if (!HasFailure()) std::filesystem::remove_all(dir_);
+    }
+
+    // One frame of the game, advanced by the virtual clock.
+    void Frame(int32_t steps = 1) {
+        for (int32_t i = 0; i < steps; ++i) clock_->BeginFrame();
+        engine_->FrameNow = clock_->TickCount();
+        engine_->TickTimer(engine_->FrameNow);
+    }
+
+    bool Start(int32_t scene, int32_t index) {
+        TKovGameEngine& e = *engine_;
+        e.Game.Scene = scene;
+        e.LoadScene(scene);
+        if (!e.StartLevel(index)) return false;
+        for (int i = 0; i < 400 && e.Game.State != gsPlay; ++i) Frame();
+        return e.Game.State == gsPlay;
+    }
+
+    // A point the monkey clicks: mostly where something happens, sometimes anywhere.
+    TPoint Somewhere(std::mt19937& rng) {
+        const TKovGameEngine& e = *engine_;
+        auto pick = [&rng](int32_t lo, int32_t hi) {
+            return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+        };
+        const int32_t kind = pick(0, 9);
+        if (kind <= 3) {
+            // On a frag of an open layer, near its middle.
+            std::vector<std::pair<int32_t, int32_t>> frags;
+            for (const TLayer& l : e.Level.Layers)
+                if (l.Open)
+                    for (int32_t f : l.Frags) frags.push_back({f, l.Altitude});
+            if (!frags.empty()) {
+                const auto& [f, altitude] =
+                    frags[static_cast<size_t>(pick(0, static_cast<int32_t>(frags.size()) - 1))];
+                const TPoint a = FragAnchor(e.Catalogue, f);
+                return {a.X + pick(12, 42), a.Y + pick(10, 40) - altitude * kAltitudeStep};
+            }
+        }
+        if (kind <= 6) {
+            const TPoint s = SlotPosition(pick(0, 17));
+            return {s.X + pick(-5, 50), s.Y + pick(-5, 55)};
+        }
+        if (kind == 7) return {pick(670, 800), pick(495, 600)};  // the discard slot and its edge
+        if (kind == 8) {
+            const TRect& r = e.Level.CatRect;
+            return {pick(r.Left - 5, r.Right + 5), pick(r.Top - 5, r.Bottom + 5)};
+        }
+        return {pick(-50, 850), pick(-50, 650)};
+    }
+
+    void Check(const std::string& what) {
+        const TKovGameEngine& e = *engine_;
+        const std::vector<std::string> faults =
+            PieceInvariantFaults(e.Catalogue, e.Game, e.Level, e.Fishkas, e.Steck, e.DraggedFishka);
+        ASSERT_TRUE(faults.empty()) << what << ": " << faults.front();
+    }
+
+    // Plays events on one level; restarts it when the game is over or the level is done.
+    void Play(int32_t scene, int32_t index, int32_t mode, uint32_t seed, int32_t events,
+              TMonkeyCounts& counts) {
+        TKovGameEngine& e = *engine_;
+        e.Game.Mode = mode;
+        KovRandomize(seed);
+        std::mt19937 rng(seed);
+        ASSERT_TRUE(Start(scene, index)) << "scene " << scene << " level " << index;
+        auto chance = [&rng](int32_t percent) {
+            return std::uniform_int_distribution<int32_t>(0, 99)(rng) < percent;
+        };
+        for (int32_t n = 0; n < events; ++n) {
+            const std::string what = "scene " + std::to_string(scene) + " level " +
+                                     std::to_string(index) + " seed " + std::to_string(seed) +
+                                     " event " + std::to_string(n);
+            const size_t piecesBefore = e.Fishkas.size();
+            size_t occupiedBefore = 0;
+            for (const TLayer& l : e.Level.Layers) occupiedBefore += l.Occupied.size();
+            const bool heldBefore = e.DraggedFishka != -1;
+            const int32_t stateBefore = e.Game.State;
+            const TPoint at = Somewhere(rng);
+            const uint32_t shift = chance(30) ? uint32_t(ssShift) : 0u;
+            try {
+                const int32_t action = std::uniform_int_distribution<int32_t>(0, 9)(rng);
+                if (action <= 5) {
+                    e.FormMouseMove(shift, at.X, at.Y);
+                    e.FormMouseDown(TKovMouseButton::mbLeft, shift, at.X, at.Y);
+                    e.FormMouseUp(TKovMouseButton::mbLeft, shift, at.X, at.Y);
+                } else if (action == 6) {
+                    e.FormMouseDown(TKovMouseButton::mbRight, shift, at.X, at.Y);
+                } else if (action == 7) {
+                    e.FormMouseWheel(shift, chance(50) ? 120 : -120, at);
+                } else if (action == 8) {
+                    e.FormMouseMove(shift, at.X, at.Y);
+                } else {
+                    // A pause in the play: long enough now and then for pieces to arrive and
+                    // the discard slot to cool down.
+                    Frame(chance(20) ? std::uniform_int_distribution<int32_t>(20, 1500)(rng) : 1);
+                }
+                Frame();
+            } catch (const std::exception& ex) {
+                FAIL() << what << " raised: " << ex.what();
+            }
+            Check(what);
+            if (HasFatalFailure()) return;
+            ++counts.Events;
+            size_t occupied = 0;
+            for (const TLayer& l : e.Level.Layers) occupied += l.Occupied.size();
+            if (occupied > occupiedBefore && heldBefore && e.DraggedFishka == -1) ++counts.Laid;
+            if (occupied < occupiedBefore && !heldBefore && e.DraggedFishka != -1)
+                ++counts.TakenBack;
+            if (e.Fishkas.size() < piecesBefore && heldBefore && e.DraggedFishka == -1)
+                ++counts.Thrown;
+            if (e.Fishkas.size() > piecesBefore) ++counts.Dealt;
+            if (e.Game.State == gsLayerFall && stateBefore != gsLayerFall) ++counts.LayerFalls;
+            if (e.Game.State != gsPlay && e.Game.State != gsLayerFall) {
+                // Game over or the level done: from the start again.
+                if (e.Game.State == gsWindow) ++counts.GameOvers;
+                if (e.Level.LevelDone) ++counts.LevelsDone;
+                e.Game.State = gsTitle;
+                ASSERT_TRUE(Start(scene, index)) << what;
+                Check(what + " (restart)");
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+};
+
+TEST_F(Monkey, RandomMouseEventsOnContentLevelsKeepEveryPieceInExactlyOnePlace) {
+    const std::pair<int32_t, int32_t> levels[] = {{1, 0}, {1, 2}, {2, 0}, {2, 2}};
+    TMonkeyCounts counts;
+    // Normal mode under two seeds, the mode without losing under a third.
+    for (uint32_t seed : {7u, 1234u, 99991u})
+        for (const auto& [scene, index] : levels) {
+            Play(scene, index, seed == 99991u ? 1 : 2, seed, 5000, counts);
+            if (HasFatalFailure()) return;
+        }
+    // The monkey did play: it laid, took back, threw away and saw pieces arrive.
+    EXPECT_GT(counts.Laid, 50);
+    EXPECT_GT(counts.TakenBack, 5);
+    EXPECT_GT(counts.Thrown, 10);
+    EXPECT_GT(counts.Dealt, 100);
+    RecordProperty("events", counts.Events);
+    EXPECT_GT(counts.GameOvers, 0);
+    std::printf(
+        "monkey: %d events, %d laid, %d taken back, %d thrown, %d dealt, %d layers fell, "
+        "%d games over, %d levels done\n",
+        counts.Events, counts.Laid, counts.TakenBack, counts.Thrown, counts.Dealt,
+        counts.LayerFalls, counts.GameOvers, counts.LevelsDone);
+}
+
+}  // namespace
