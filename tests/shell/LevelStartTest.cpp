@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "BuildConfig.h"
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
 #include "data/KovLog.h"
@@ -73,6 +74,19 @@ TEST_F(LevelStart, TheSceneFileListsItsLevelsInOrderPlainOrEnciphered) {
     EXPECT_THROW(engine_.LoadScene(4), KovException);
     EXPECT_NE(Log().find("Scene4.xmlXML file does not has tags!"), std::string::npos);
     EXPECT_EQ(engine_.Game.LevelFiles, (List{"Two.xml"}));
+}
+
+TEST_F(LevelStart, InDeveloperModeTheSceneOptionChoosesTheLevelList) {
+    TKovStartOptions options;
+    options.Scene = 2;
+    TKovGameEngine developer(*platform_, *clock_, options);
+    developer.Folder = std::move(engine_.Folder);
+    developer.LevelKey = LevelKey();
+    developer.LoadScene(1);
+    EXPECT_EQ(developer.Game.LevelFiles, (std::vector<std::string>{"A.xml", "B.xml"}));
+    developer.DebugMode = ZV_DEVELOPER_CODE;
+    developer.LoadScene(1);
+    EXPECT_EQ(developer.Game.LevelFiles, (std::vector<std::string>{"Two.xml"}));
 }
 
 TEST_F(LevelStart, TheIntroScrollsEightPixelsPer17MsWhateverTheFrameRate) {
