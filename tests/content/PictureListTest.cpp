@@ -24,13 +24,13 @@ const std::filesystem::path kRoot = std::filesystem::path(ZV_TEST_DATA_DIR) / ".
 const std::set<std::string> kStillToCome = {
     "Stack.png",        // the stack holder, with the board drawing
     "DropSection.png",  // the discard slot, with the board drawing
-    // The pictures of the cat's six kinds of magic, with the cat.
-    "CatMindBomb.png",
-    "CatMindColors.png",
-    "CatMindDropSection.png",
-    "CatMindRain.png",
-    "CatMindScore.png",
-    "CatMindStar.png",
+};
+
+// The cat's animation strips: its loader keeps in memory those the game's state needs (the
+// walking cat on the title, the idle cat and the reactions to the bonuses a level deals).
+const std::set<std::string> kLoadedByTheCat = {
+    "cat_idle1.png", "cat_walking1.png", "cat_flake1.png",
+    "cat_play1.png", "cat_otrah1.png",   "cat_scared1.png",
 };
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -141,6 +141,7 @@ TEST_F(PictureList, EveryPictureTheCodeOrAnEffectNamesIsLoadedSomehow) {
     std::set<std::string> loaded;  // exact names: surfaces are looked up by exact name
     for (const std::string& name : ListNames()) loaded.insert(name);
     loaded.insert(kStillToCome.begin(), kStillToCome.end());
+    loaded.insert(kLoadedByTheCat.begin(), kLoadedByTheCat.end());
 
     // Effect files: what their particle systems draw. Levels and scenes (the enciphered entries):
     // every picture they name and the pictures of the effects they name are loaded per level.

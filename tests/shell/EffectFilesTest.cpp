@@ -44,6 +44,12 @@ const TEffectFile kEffectFiles[] = {
     {"efBomb.xml", uPlain, kNever},
     {"efBombMove.xml", uStackGlide, 300},
     {"efBreakFishka.xml", uPlain, 900},
+    {"efCatFlake.xml", uPlain, 2800},
+    {"efCatIdle.xml", uPlain, kNever},
+    {"efCatOtrah.xml", uPlain, 2400},
+    {"efCatPlay.xml", uPlain, 3000},
+    {"efCatScared.xml", uPlain, 2600},
+    {"efCatWalk.xml", uPlain, kNever},
     {"efColorBonus1.xml", uPicture, 900},
     {"efColorBonus2.xml", uPicture, 1100},
     {"efColorBonusScore1.xml", uPicture, 1200},
@@ -157,7 +163,8 @@ TEST_P(EffectFiles, LoadRunAndFinishAsTheGameUsesThem) {
         int32_t count = 0;
         for (int32_t s = 0; s < effect.SystemCount(); ++s) {
             TKovParticleSystem* system = effect.System(s);
-            EXPECT_LE(system->FrameCount, 8);
+            // Particle pictures hold at most 8 frames; the cat's strips hold its animations.
+            EXPECT_LE(system->FrameCount, system->Resource.starts_with("cat_") ? 24 : 8);
             count += system->ParticleCount();
             for (const auto& p : system->Particles()) {
                 EXPECT_GE(p->Alpha(), -0.01f) << t - start;

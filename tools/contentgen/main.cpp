@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "cat/CatPictures.h"
 #include "fonts/FontCommands.h"
 #include "particles/ParticlePictures.h"
 #include "pictures/Pictures.h"
+#include "scenery/Scenery.h"
 #include "sound/SoundCommands.h"
 
 // The generator is a build tool: fontconfig (behind cairo's text) keeps its caches until the
@@ -32,6 +34,9 @@ const Command kCommands[] = {
      "pictures DESCRIPTION.txt --out DIR [--sheet SHEET.png]"},
     {"font", zv::fonts::RunFontCommand, "font RECIPE.txt --png OUT.png --xml OUT.xml"},
     {"particles", zv::particles::RunParticlesCommand, "particles --out DIR NAME.png..."},
+    {"cat", zv::cat::RunCatCommand, "cat --out DIR [--sheet SHEET.png]"},
+    {"scenery", zv::scenery::RunSceneryCommand,
+     "scenery DESCRIPTION.txt --out DIR [--sheet SHEET.png]"},
 };
 
 int Usage() {
