@@ -24,6 +24,11 @@ const std::filesystem::path kRoot = std::filesystem::path(ZV_TEST_DATA_DIR) / ".
 const std::set<std::string> kStillToCome = {
     "Stack.png",        // the stack holder, with the board drawing
     "DropSection.png",  // the discard slot, with the board drawing
+    // The bonus signs on the board, with the board drawing.
+    "BonusSignFlake.png",
+    "BonusSignSun.png",
+    "BonusSignWater.png",
+    "BonusSignBoom.png",
 };
 
 // The cat's animation strips: its loader keeps in memory those the game's state needs (the
