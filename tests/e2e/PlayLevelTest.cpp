@@ -55,12 +55,12 @@ TEST_F(PlayLevel, TheIntroEndsInPlayWithPiecesWaitingInTheStack) {
 
 TEST_F(PlayLevel, ALevelTheSceneDoesNotListGoesBackToTheTitle) {
     ASSERT_EQ(Run("frames 3\nstate " + Path("s.json") + "\n",
-                  "--fixed-step 16 --seed 7 --play-level 3:0"),
+                  "--fixed-step 16 --seed 7 --play-level 3:5"),
               0);
     EXPECT_EQ(State("s.json")["gameStateName"], "gsTitle");
     const auto& log = LogLines();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
-        return Message(l) == "Scene 3 has no level 0";
+        return Message(l) == "Scene 3 has no level 5";
     }));
 }
 

@@ -317,6 +317,9 @@ Surface PaintScene(int number) {
     Surface s = NewSurface(kSceneWidth, kSceneHeight);
     cairo_t* cr = cairo_create(s.get());
     Rng rng(static_cast<uint32_t>(number) * 7919u);
+    // A ground colour under everything, so that no seam between two shapes shows black.
+    Source(cr, Hex(0xC8C4B8));
+    cairo_paint(cr);
     scenes[number - 1](cr, rng);
     // The veil keeps the scene behind the pieces: a little lighter and calmer in every scene,
     // darker for the night.

@@ -192,10 +192,10 @@ void Scene3Village(cairo_t* cr, Rng& rng) {
     Cloud(cr, 820, 100, 1.0, rng, Hex(0xFFFFFF), Hex(0xE0E6EE));
     Cloud(cr, 300, 70, 0.7, rng, Hex(0xFFFFFF), Hex(0xE0E6EE));
     // Sea on the left, a green hill rising to the right with the village on it.
-    Sea(cr, W, 300, 470, Hex(0x92B8CC), Hex(0x6A98B4), rng);
-    cairo_move_to(cr, 300, 470);
+    Sea(cr, W, 300, 500, Hex(0x92B8CC), Hex(0x6A98B4), rng);
+    cairo_move_to(cr, 300, 500);
     cairo_curve_to(cr, 500, 300, 700, 180, 1200, 150);
-    cairo_line_to(cr, W, 470);
+    cairo_line_to(cr, W, 500);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 150, 0, 470);
     Stop(g, 0, Hex(0xA8C88E));
@@ -233,7 +233,7 @@ void Scene3Village(cairo_t* cr, Rng& rng) {
     // A lane of sand-coloured stone in front, with flower pots.
     Ground(cr, 480, 6, rng, Hex(0xE2D3B6), Hex(0xCDB894));
     Pebbles(cr, 500, 590, rng, Hex(0xB8A382), 160);
-    for (double x : {40.0, 1000.0, 1130.0}) {
+    for (double x : {330.0, 1000.0, 1130.0}) {
         cairo_move_to(cr, x - 14, 500);
         cairo_line_to(cr, x + 14, 500);
         cairo_line_to(cr, x + 10, 526);
@@ -356,7 +356,7 @@ void Scene5Dunes(cairo_t* cr, Rng& rng) {
 }
 
 void Scene6Market(cairo_t* cr, Rng& rng) {
-    Sky(cr, W, 200, Hex(0xA8D0EA), Hex(0xF4EEDE));
+    Sky(cr, W, 360, Hex(0xA8D0EA), Hex(0xF4EEDE));
     Cloud(cr, 600, 80, 1.0, rng, Hex(0xFFFFFF), Hex(0xE0E6EE));
     // Tall houses round the square.
     const Rgb walls[] = {Hex(0xF3E3C6), Hex(0xE9C4A6), Hex(0xD6E2D8), Hex(0xF2D89A), Hex(0xE6D6E6)};
