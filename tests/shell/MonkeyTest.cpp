@@ -11,7 +11,9 @@
 #include "data/KovCrypt.h"
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
+#include "game/Bonuses.h"
 #include "game/Catalogue.h"
+#include "game/Layers.h"
 #include "game/Placement.h"
 #include "game/Stack.h"
 #include "platform/Platform.h"
@@ -23,6 +25,7 @@ namespace {
 struct TMonkeyCounts {
     int32_t Events = 0, Laid = 0, TakenBack = 0, Thrown = 0, Dealt = 0, LayerFalls = 0;
     int32_t GameOvers = 0, LevelsDone = 0;
+    int32_t BonusesBorn = 0, BonusesCollected = 0, Magic = 0, Pauses = 0;
 };
 
 class Monkey : public ::testing::Test {
@@ -50,6 +53,9 @@ class Monkey : public ::testing::Test {
         e.SurfEngine->BitCount = 32;
         e.FrameNow = clock_->TickCount();
         e.LoadCatalogue("Romb");
+        // The game's own play parameters, so that bonuses are born.
+        e.LoadGameParams(
+            (std::filesystem::path(ZV_GAME_ARCHIVE).parent_path() / "GameParams.xml").string());
         e.LoadGameEffects();
         e.SurfEngine->LoadPNGFromFolder(e.Folder.get(), kSteckMask, kSteckMask);
         // Every picture an effect may be asked to draw, by name.
@@ -120,6 +126,32 @@ class Monkey : public ::testing::Test {
         const std::vector<std::string> faults =
             PieceInvariantFaults(e.Catalogue, e.Game, e.Level, e.Fishkas, e.Steck, e.DraggedFishka);
         ASSERT_TRUE(faults.empty()) << what << ": " << faults.front();
+        // Layers: a complete layer is closed, an open one stands on complete layers only.
+        for (size_t l = 0; l < e.Level.Layers.size(); ++l) {
+            const TLayer& layer = e.Level.Layers[l];
+            ASSERT_FALSE(layer.Complete && layer.Open) << what << ": layer " << l;
+            if (layer.Open) {
+                ASSERT_TRUE(AllFragsUnderLayerComplete(e.Level, static_cast<int32_t>(l)))
+                    << what << ": layer " << l;
+            }
+        }
+        // Bonuses lie on free frags of their layer, never two on one frag.
+        TIntegers frags;
+        for (const TBonus& b : e.Level.Bonuses) {
+            ASSERT_TRUE(b.Layer >= 0 && static_cast<size_t>(b.Layer) < e.Level.Layers.size())
+                << what;
+            const TLayer& layer = e.Level.Layers[static_cast<size_t>(b.Layer)];
+            ASSERT_TRUE(IsFragInLayer(layer, b.Frag)) << what << ": bonus on " << b.Frag;
+            ASSERT_LT(OccupiedIndex(layer, b.Frag), 0) << what << ": bonus on " << b.Frag;
+            ASSERT_EQ(std::count(frags.begin(), frags.end(), b.Frag), 0) << what;
+            ASSERT_TRUE(b.Kind >= bkFlake && b.Kind <= bkBoom) << what;
+            frags.push_back(b.Frag);
+        }
+        // Taking back never costs more than laying earned.
+        ASSERT_GE(e.Level.LevelScore, 0) << what;
+        ASSERT_GE(e.Game.Score, 0) << what;
+        ASSERT_TRUE(e.Game.Cat.CatMood >= 1 && e.Game.Cat.CatMood <= kCatMoodCount) << what;
+        ASSERT_TRUE(e.Game.CatMind >= -1 && e.Game.CatMind < kCatMagicCount) << what;
     }
 
     // Plays events on one level; restarts it when the game is over or the level is done.
@@ -144,6 +176,12 @@ class Monkey : public ::testing::Test {
             const int32_t stateBefore = e.Game.State;
             const TPoint at = Somewhere(rng);
             const uint32_t shift = chance(30) ? uint32_t(ssShift) : 0u;
+            const size_t bonusesBefore = e.Level.Bonuses.size();
+            const int32_t mindBefore = e.Game.CatMind;
+            // Now and then the idle cat thinks of a magic, so that clicks on it cast every kind.
+            if (e.Game.State == gsPlay && e.Game.Cat.CatMood == cmIdle && e.Game.CatMind == -1 &&
+                chance(5))
+                e.changeCatMind();
             try {
                 const int32_t action = std::uniform_int_distribution<int32_t>(0, 9)(rng);
                 if (action <= 5) {
@@ -156,6 +194,26 @@ class Monkey : public ::testing::Test {
                     e.FormMouseWheel(shift, chance(50) ? 120 : -120, at);
                 } else if (action == 8) {
                     e.FormMouseMove(shift, at.X, at.Y);
+                } else if (chance(3) && e.Game.State == gsPlay) {
+                    // A long look at the menu: no bonus lapses and the cat's offer stays.
+                    std::vector<TBonus> young;
+                    for (const TBonus& b : e.Level.Bonuses)
+                        if (static_cast<int32_t>(e.FrameNow) - b.BirthTime <
+                            e.Game.BonusLifeTime - 100)
+                            young.push_back(b);
+                    const int32_t mind = e.Game.CatMind;
+                    const int32_t mindTime = e.Level.CatMindTime;
+                    e.PauseGameTime();
+                    for (int32_t i = 0; i < 4000; ++i) clock_->BeginFrame();  // 64 s
+                    Frame();
+                    ++counts.Pauses;
+                    for (const TBonus& b : young) {
+                        ASSERT_GE(BonusAt(e.Level, b.Layer, b.Frag), 0)
+                            << what << ": the bonus on " << b.Frag << " lapsed in a pause";
+                    }
+                    if (mind != -1 && static_cast<int32_t>(e.FrameNow) - mindTime < 29000) {
+                        ASSERT_EQ(e.Game.CatMind, mind) << what << ": the offer lapsed";
+                    }
                 } else {
                     // A pause in the play: long enough now and then for pieces to arrive and
                     // the discard slot to cool down.
@@ -176,6 +234,11 @@ class Monkey : public ::testing::Test {
             if (e.Fishkas.size() < piecesBefore && heldBefore && e.DraggedFishka == -1)
                 ++counts.Thrown;
             if (e.Fishkas.size() > piecesBefore) ++counts.Dealt;
+            if (e.Level.Bonuses.size() > bonusesBefore) ++counts.BonusesBorn;
+            if (bonusesBefore > 0 && e.Level.Bonuses.empty() && heldBefore &&
+                e.DraggedFishka == -1 && occupied > occupiedBefore)
+                ++counts.BonusesCollected;
+            if (mindBefore != -1 && e.Game.CatMind == -1 && e.Game.State == gsPlay) ++counts.Magic;
             if (e.Game.State == gsLayerFall && stateBefore != gsLayerFall) ++counts.LayerFalls;
             if (e.Game.State != gsPlay && e.Game.State != gsLayerFall) {
                 // Game over or the level done: from the start again.
@@ -206,11 +269,16 @@ TEST_F(Monkey, RandomMouseEventsOnContentLevelsKeepEveryPieceInExactlyOnePlace) 
     EXPECT_GT(counts.Dealt, 100);
     RecordProperty("events", counts.Events);
     EXPECT_GT(counts.GameOvers, 0);
+    // Bonuses came and went, the cat's magic was cast, and long pauses kept them.
+    EXPECT_GT(counts.BonusesBorn, 10);
+    EXPECT_GT(counts.Magic, 10);
+    EXPECT_GT(counts.Pauses, 10);
     std::printf(
         "monkey: %d events, %d laid, %d taken back, %d thrown, %d dealt, %d layers fell, "
-        "%d games over, %d levels done\n",
+        "%d games over, %d levels done, %d bonuses born, %d collected, %d magic, %d pauses\n",
         counts.Events, counts.Laid, counts.TakenBack, counts.Thrown, counts.Dealt,
-        counts.LayerFalls, counts.GameOvers, counts.LevelsDone);
+        counts.LayerFalls, counts.GameOvers, counts.LevelsDone, counts.BonusesBorn,
+        counts.BonusesCollected, counts.Magic, counts.Pauses);
 }
 
 }  // namespace
