@@ -161,6 +161,7 @@ void TKovGameEngine::TickLevelCompleteTimer(uint32_t) {
             if (!levelsLeft) {
                 Game.State = gsSceneFinish;
                 MakeSceneBack();
+                MakeSceneEffects();
                 EmptySteckRecords();
                 ChangeMusic("vibe-bgm.mo3", 1000, 1000, KovRandom(24), 0);
             }

@@ -93,6 +93,8 @@ void TKovGameEngine::FormKeyDown(uint16_t key, uint32_t shift) {
         CheckPressEnter(key, shift);
     } else if (key == vkEscape) {
         CheckPressEscape(key, shift);
+    } else if (DeveloperMode()) {
+        DeveloperKey(key, shift);
     }
 }
 

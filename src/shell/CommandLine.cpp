@@ -61,6 +61,10 @@ TKovStartOptions ParseCommandLine(const std::vector<std::string>& args) {
                 throw TCommandLineError(
                     "Option --play-level takes a scene from 1 to 12 and a level from 0");
             options.PlayLevel = level;
+        } else if (arg == "--full-redraw") {
+            options.FullRedraw = true;
+        } else if (arg == "--frame-hashes") {
+            options.FrameHashesFile = value();
         } else if (arg == "--help" || arg == "-h") {
             options.ShowHelp = true;
         } else {
@@ -81,5 +85,7 @@ const char* CommandLineHelp() {
            "  --window           window for this run\n"
            "  --bpp 16|32        pixel mode of the pictures for this run\n"
            "  --play-level S:I   after start-up, play level I (from 0) of scene S (1-12)\n"
-           "  --scene N          developer mode: levels of scene N whatever scene is loaded\n";
+           "  --scene N          developer mode: levels of scene N whatever scene is loaded\n"
+           "  --full-redraw      draw every frame whole, not only what changed\n"
+           "  --frame-hashes FILE  write a hash of every frame shown, one a line\n";
 }

@@ -23,6 +23,7 @@ void TKovGameEngine::FormCreate(bool withSender) {
     if (withSender) {
         // The exception handler is the loop's catch in Run (AppException).
         AppPath = options_.GameDir.empty() ? ExecutableFolder() : options_.GameDir;
+        FullRedrawEveryFrame = options_.FullRedraw;
         if (AppPath.empty() || AppPath.back() != '/') AppPath += '/';
         TKovLogConfig& log = KovLogConfig();
         log.AppPath = AppPath;
@@ -133,9 +134,16 @@ void TKovGameEngine::RunGame() {
         RedrawRects.assign(1, TRect{0, 0, 800, 600});
 
         LoadGameEffects();
+        ChangeCursorType(1);
         GamePaused = false;
         LoadCatalogue("Romb");
         CalcPictureOffsets();
+        CalcMapPointOffsets();
+        try {
+            LoadPathPoints();
+        } catch (const KovException&) {
+            // Logged already; the map shows no path.
+        }
         LoadMapAndPlayers();
         MakeCatEffects();
         ReopenWorkingArchive();

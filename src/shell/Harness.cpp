@@ -1,8 +1,7 @@
 // The application driver: the loop that feeds platform events to the handlers and calls AppIdle
 // while the application is active; scripted input and screenshots for the harness.
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <fstream>
 
 #include "data/KovLog.h"
 #include "shell/KovGameEngine.h"
@@ -29,10 +28,22 @@ int TKovGameEngine::Run(TKovScript* script) {
             if (closing_) break;
             if (idleInstalled_) {
                 bool done = false;
-                AppIdle(done);
-                // Nothing changed on screen: give the processor back for a moment.
-                if (!clock_.Virtual() && !LastFrameShown)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (clock_.Virtual()) {
+                    AppIdle(done);
+                    WriteFrameHash();
+                } else {
+                    // Frames follow the display's pace: input is handled as it comes, but a
+                    // frame is composed at most once a refresh, and in between the loop sleeps
+                    // until the next event or the next frame is due.
+                    const uint32_t since = clock_.TickCount() - lastFrameTick_;
+                    if (!framePaced_ || since >= kFramePeriodMs) {
+                        framePaced_ = true;
+                        lastFrameTick_ = clock_.TickCount();
+                        AppIdle(done);
+                    } else {
+                        platform_.WaitEvents(kFramePeriodMs - since);
+                    }
+                }
             } else if (!clock_.Virtual()) {
                 platform_.WaitEvents(50);
             }
@@ -47,6 +58,28 @@ int TKovGameEngine::Run(TKovScript* script) {
         return 1;
     }
     return exitCode_;
+}
+
+void TKovGameEngine::WriteFrameHash() {
+    if (options_.FrameHashesFile.empty() || !SurfEngine) return;
+    const TSurface* shown = SurfEngine->GetSurface("MemorySurface");
+    if (!shown || !shown->Bits) return;
+    if (!frameHashes_) {
+        frameHashes_ = std::make_unique<std::ofstream>(options_.FrameHashesFile);
+        if (!*frameHashes_) WriteLog("Can not write the frame hashes " + options_.FrameHashesFile);
+    }
+    // FNV-1a over the pixels that are shown (a 32-bit picture's fourth byte is unused).
+    const int32_t bytes = shown->Width * (shown->Pitch / std::max(shown->Width, 1));
+    const int32_t step = shown->Pitch / std::max(shown->Width, 1);
+    uint64_t h = 14695981039346656037ull;
+    for (int32_t y = 0; y < shown->Height; ++y) {
+        const uint8_t* row = shown->Bits + static_cast<ptrdiff_t>(y) * shown->Pitch;
+        for (int32_t x = 0; x < bytes; ++x) {
+            if (step == 4 && x % 4 == 3) continue;
+            h = (h ^ row[x]) * 1099511628211ull;
+        }
+    }
+    *frameHashes_ << Game.State << ' ' << std::hex << h << std::dec << '\n';
 }
 
 void TKovGameEngine::DispatchEvent(const TKovEvent& e) {

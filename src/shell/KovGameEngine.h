@@ -13,10 +13,15 @@
 //   game/PlayClicks.cpp         the clicks of play and the game-play timer
 //   game/LevelStart.cpp         scene level lists, starting a level, its intro, --play-level
 //   meta/Input.cpp              mouse and keyboard, routed by game state
+//   meta/SceneDraw.cpp          composing the frame: board, stack, progress bar, what is shown
+//   meta/EffectDraw.cpp         particles of the effect lists, single effects and the pointer
+//   meta/Cursor.cpp             the pointer's effect
+//   meta/SceneBack.cpp          the scene picture of finished levels, its swing, the map
 //   shell/NotBuiltYet.cpp       operations whose subsystems are still to come
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +41,8 @@
 
 // Private application message: the application became active again.
 inline constexpr int32_t kMsgReactivate = 1224;
+
+class TKovParser;
 
 class TKovGameEngine : public IKovScriptHost {
   public:
@@ -249,9 +256,19 @@ class TKovGameEngine : public IKovScriptHost {
     void LoadMapAndPlayers();
     void ReopenWorkingArchive();
     void FreeEngines();
-    void DrawFrameContent();
-    void DrawMouseCursor();
     void StopDemo();
+    // The interface's top window ("" when none), its changed areas and its drawing.
+    std::string TopWindowName() const;
+    TRects CollectRedrawRects();
+    void DrawInterface();
+    // The cat in the scene, and its mood's effect at the cat less the intro scroll s.
+    void DrawCat(const std::string& target);
+    void DrawCatMoodEffect(int32_t s);
+    // Developer keys that need the layers and the cat: Ctrl+F2 completes the first open layer,
+    // Ctrl+F1 finishes the level, F5-F8 start a cat mood at a time with a thought.
+    void CompleteLayerAtOnce();
+    void FinishLevelAtOnce();
+    void ScheduleCatMood(int32_t mood, int32_t start, int32_t thought);
     void ShowInterfaceWindow(const std::string& name);
     void SetInterfaceProperty(const std::string& control, const std::string& property,
                               const std::string& value);
@@ -264,13 +281,9 @@ class TKovGameEngine : public IKovScriptHost {
     void TickInterface(uint32_t now);
     void TickCatThinkTimer(uint32_t now);
     void TickTitleTimer(uint32_t now);
-    void TickSceneFinish(uint32_t now);
-    void DrawGameStateBackground();
-    void MakeSceneBack();
     // Hint balloons and the idle hint (tutorial and hints).
     void HideGameHints();
     void MakeGameHint();
-    void ChangeCursorType(int32_t type);
     // Demo recording of one event ("<MouseLDown>" ...).
     void RecordDemoEvent(const std::string& event);
 
@@ -391,6 +404,105 @@ class TKovGameEngine : public IKovScriptHost {
     // --play-level SCENE:INDEX: the scene and the level after start-up.
     void StartCommandLineLevel();
 
+    // ---- Drawing the frame (meta/SceneDraw.cpp) ----
+    // DrawScene and UpdateCursorRect are listed with the main loop.
+    // Rebuilds "Background" for the state and invalidates the whole screen.
+    void DrawGameStateBackground();
+    void DrawGamePlayFrame(const std::string& target);
+    void DrawFrags(const std::string& target);
+    void DrawOnlyLayerFrags(const std::string& target, int32_t layer);
+    void DrawPicMap(const std::string& target, int32_t layer);
+    void DrawLayerLights(const std::string& target, int32_t layer);
+    void DrawBonuses(const std::string& target);
+    void DrawSteck(const std::string& target);
+    // The picture of a piece by its index; "" for a piece that does not exist.
+    std::string PiecePictureName(int32_t piece) const;
+    // The frag's anchor; false for a frag outside the catalogue.
+    bool FragAnchorAt(int32_t frag, TPoint& anchor) const;
+    // The piece lying on the frag of the layer, -1 none.
+    int32_t OccupantOf(const TLayer& layer, int32_t frag) const;
+    void DrawPicture(const std::string& picture, const std::string& target, int32_t x, int32_t y);
+    void DrawLayerShadows(const std::string& target, int32_t layer);
+    void DrawLayerPlates(const std::string& target, int32_t layer);
+    // The bar of the next piece's arrival; sets Game.Danger in play (not while a layer falls).
+    void DrawProgressBar(bool layerFall);
+    void DrawDropSectionEffect();
+    void DrawHandPiece();
+    void FoldInvalidRects();
+    void CollectAndDrawInterface();
+    // Copies RedrawRects (cut to the screen) from "MemoryBufer" to "MemorySurface", then the
+    // pointer.
+    void PresentFrame(bool withCursor);
+    // --full-redraw: every frame is drawn whole (the reference for the changed rectangles).
+    bool FullRedrawEveryFrame = false;
+
+    // ---- Effect drawing (meta/EffectDraw.cpp) ----
+    void DrawKovScreenEffects(const std::string& target, TScreenEffects& list);
+    // box: in, the area the caller's effect covered last frame (Left -1000: none), refreshed
+    // with this frame's; out, this frame's area (right and bottom excluded).
+    void DrawKovParticleEffect(TKovParticleEffect* effect, const std::string& target, int32_t x,
+                               int32_t y, TRect& box, const TRect* bounds, uint8_t alpha,
+                               int32_t color, uint8_t highlight);
+    void DrawKovParticleEffectInReal(TKovParticleEffect* effect, const std::string& target,
+                                     double x, double y, TRect& box, const TRect* bounds,
+                                     uint8_t alpha, int32_t color, uint8_t highlight);
+    void DrawSingleEffect(TKovParticleEffect* effect, const std::string& target, double x, double y,
+                          bool real, TRect& box, const TRect* bounds, uint8_t alpha, int32_t color,
+                          uint8_t highlight);
+    // srcRect inclusive (none: the whole picture of width x height); bounds include their right
+    // and bottom edges.
+    void DrawwithClipper(const std::string& picture, const std::string& target,
+                         const TRect* srcRect, uint8_t colorAlpha, int32_t color, uint8_t alpha,
+                         const TRect& bounds, int32_t height, int32_t width, int32_t y, int32_t x);
+    void DrawwithClipperInReal(const std::string& picture, const std::string& target,
+                               const TRect* srcRect, uint8_t colorAlpha, int32_t color,
+                               uint8_t alpha, const TRect& bounds, int32_t height, int32_t width,
+                               double y, double x);
+    void DrawCursor(const std::string& target);
+    // The scroll that scrollable effects move with.
+    int32_t SceneScroll() const;
+    // What each effect list drew last frame, refreshed with this frame's drawing.
+    std::optional<TRect> LevelEffectsBox, GameEffectsBox, OtherEffectsBox;
+    static constexpr TRect kNoEffectBox{-1000, -1000, -1000, -1000};
+    TRect DropSectionBox = kNoEffectBox, BombBox = kNoEffectBox;
+    TRect MapEffectBox = kNoEffectBox, MapCatEffectBox = kNoEffectBox;
+    std::optional<TRect> LastCursorBox;  // the pointer as drawn last frame
+
+    // ---- The pointer (meta/Cursor.cpp) ----
+    void ChangeCursorType(int32_t type);
+    void ChangeCursorEffect(const std::string& fileName);
+    int32_t CursorType = 0, PrevCursorType = 0;
+    TPoint CursorHotSpot{15, 21};
+
+    // ---- Scene and map (meta/SceneBack.cpp) ----
+    void MakeSceneBack();
+    void MakeSceneEffects();
+    void TickSceneFinish(uint32_t now);
+    void LoadPathPoints();
+    void CalcMapPointOffsets();
+    void DrawPathPoint(const std::string& target);
+    // The map effect, the path points and the map cat, into "MemoryBufer".
+    void DrawMapEffects();
+    // Reads level k of the scene's list, deciphered; false when it is missing or does not
+    // decipher.
+    bool ReadCompletedLevel(int32_t index, TKovParser& parser);
+    struct TPathPoint {
+        int32_t X = 0, Y = 0;
+        bool Big = false, Spare = false;
+    };
+    std::vector<TPathPoint> PathPoints;
+    // Done, current, to come.
+    static constexpr std::array<const char*, 3> kMapPointPictures{
+        "MapPointDone.png", "MapPointNow.png", "MapPoint.png"};
+    std::array<TPoint, 3> MapPointOffsets{};
+    int32_t SceneFinishNextTick = 0;
+
+    // ---- Developer keys (meta/DeveloperKeys.cpp), in developer mode only ----
+    void DeveloperKey(uint16_t key, uint32_t shift);
+    // F9: every surface's name, file and size (width x height x 4) into "CurrentSurfaces.log".
+    void WriteSurfacesLog();
+    int32_t TitleFishSpeed = 0;  // Page Up / Page Down change it by 10
+
     // ---- Harness ----
     uint32_t ScriptNow() const override;
     void ScriptEvent(const TKovEvent& event) override;
@@ -411,6 +523,8 @@ class TKovGameEngine : public IKovScriptHost {
     void ScriptEffect(const std::string& name, int32_t x, int32_t y) override;
     void DrawEffectView();
     TRect EffectViewBox;  // what the view drew in the last frame
+    // --frame-hashes: a line with the state and a hash of "MemorySurface" after every frame.
+    void WriteFrameHash();
     // Hands one platform event to its handler.
     void DispatchEvent(const TKovEvent& event);
     bool DeveloperMode() const;
@@ -426,11 +540,17 @@ class TKovGameEngine : public IKovScriptHost {
     IKovClock& clock_;
     TKovStartOptions options_;
     bool idleInstalled_ = false;  // the loop composes frames only while this is set
+    // With the real clock a frame is composed at most every kFramePeriodMs (about the display's
+    // refresh rate); lastFrameTick_ is when the last one began.
+    static constexpr uint32_t kFramePeriodMs = 16;
+    uint32_t lastFrameTick_ = 0;
+    bool framePaced_ = false;
     bool closing_ = false;
     bool active_ = true;  // the application has the focus
     bool displayReady_ = false;
     std::deque<int32_t> posted_;  // private messages to the application window
     int exitCode_ = 0;
+    std::unique_ptr<std::ofstream> frameHashes_;
 
     friend class TKovGameEngineTestAccess;
 };

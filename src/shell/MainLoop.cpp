@@ -75,30 +75,6 @@ void TKovGameEngine::TickTimer(uint32_t now) {
     });
 }
 
-void TKovGameEngine::DrawScene() {
-    DrawFrameContent();
-    DrawScriptPictures();
-    // Everything reported as changed this frame is shown this frame.
-    RedrawRects.insert(RedrawRects.end(), InvalidRects.begin(), InvalidRects.end());
-    for (TRect& r : RedrawRects) {
-        // Whole-screen invalidation names the last pixel; copies leave out the right and bottom
-        // edges, so widen such a rectangle to the screen's edge.
-        if (r.Right == 799) r.Right = 800;
-        if (r.Bottom == 599) r.Bottom = 600;
-        SurfEngine->CopyRect("MemoryBufer", "MemorySurface", r);
-    }
-    DrawEffectView();
-    DrawMouseCursor();
-    ++FrameCount;
-}
-
-void TKovGameEngine::UpdateCursorRect() {
-    // The pointer's area of this and the previous frame; the held piece joins it later.
-    CursorRect =
-        TRect{std::min(MousePos.X, PrevMousePos.X) - 32, std::min(MousePos.Y, PrevMousePos.Y) - 32,
-              std::max(MousePos.X, PrevMousePos.X) + 48, std::max(MousePos.Y, PrevMousePos.Y) + 48};
-}
-
 void TKovGameEngine::PauseGameTime() {
     if (GamePaused) return;
     Game.PauseStart = static_cast<int32_t>(TickCount());

@@ -16,18 +16,27 @@ void TKovGameEngine::SetInterfaceProperty(const std::string&, const std::string&
                                           const std::string&) {}
 void TKovGameEngine::CheckPressEnter(uint16_t, uint32_t) {}
 void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
-// Effects.
-void TKovGameEngine::DrawMouseCursor() {}
+// The interface's window stack, its changed areas and its drawing; until it exists no window
+// lies over the board.
+std::string TKovGameEngine::TopWindowName() const {
+    return {};
+}
+TRects TKovGameEngine::CollectRedrawRects() {
+    return {};
+}
+void TKovGameEngine::DrawInterface() {}
+// The cat in the scene, and its mood's effect while the scene scrolls in.
+void TKovGameEngine::DrawCat(const std::string&) {}
+void TKovGameEngine::DrawCatMoodEffect(int32_t) {}
+// Developer keys that need the layers and the cat.
+void TKovGameEngine::CompleteLayerAtOnce() {}
+void TKovGameEngine::FinishLevelAtOnce() {}
+void TKovGameEngine::ScheduleCatMood(int32_t, int32_t, int32_t) {}
 // Game rules.
 // Level load and placement: the cat's pictures of the level, hint balloons (interface).
 void TKovGameEngine::LoadLevelCatPictures() {}
 void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 // Presentation and meta-game.
-void TKovGameEngine::DrawFrameContent() {}
-void TKovGameEngine::DrawGameStateBackground() {}
-void TKovGameEngine::DrawLevelRevealBackground() {}
-void TKovGameEngine::TickSceneFinish(uint32_t) {}
-void TKovGameEngine::MakeSceneBack() {}
 void TKovGameEngine::TickCatThinkTimer(uint32_t) {}
 void TKovGameEngine::TickTitleTimer(uint32_t) {}
 void TKovGameEngine::LoadCatPictures() {}
@@ -38,6 +47,5 @@ void TKovGameEngine::StopDemo() {}
 void TKovGameEngine::DoNexttutorialStep() {}
 void TKovGameEngine::HideGameHints() {}
 void TKovGameEngine::MakeGameHint() {}
-void TKovGameEngine::ChangeCursorType(int32_t) {}
 void TKovGameEngine::RecordDemoEvent(const std::string&) {}
 void TKovGameEngine::FreeEngines() {}

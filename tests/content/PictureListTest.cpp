@@ -21,15 +21,7 @@ const std::filesystem::path kRoot = std::filesystem::path(ZV_TEST_DATA_DIR) / ".
 
 // Pictures the code names before their issue makes them. Whoever makes one adds it to
 // content/surfaces.txt (or lets a level name it) and takes it off here.
-const std::set<std::string> kStillToCome = {
-    "Stack.png",        // the stack holder, with the board drawing
-    "DropSection.png",  // the discard slot, with the board drawing
-    // The bonus signs on the board, with the board drawing.
-    "BonusSignFlake.png",
-    "BonusSignSun.png",
-    "BonusSignWater.png",
-    "BonusSignBoom.png",
-};
+const std::set<std::string> kStillToCome = {};
 
 // The cat's animation strips: its loader keeps in memory those the game's state needs (the
 // walking cat on the title, the idle cat and the reactions to the bonuses a level deals).

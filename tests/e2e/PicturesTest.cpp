@@ -119,7 +119,8 @@ TEST_F(Pictures, OnlyTheChangedRectangleTravelsToTheDisplay) {
     WriteProbe("probe.png");
     for (int bpp : {32, 16}) {
         SCOPED_TRACE(bpp);
-        ASSERT_EQ(Run("frames 3\n"
+        ASSERT_EQ(Run("move 400 300\n"
+                      "frames 3\n"
                       "state " +
                           Path("s0.json") +
                           "\n"
@@ -134,18 +135,25 @@ TEST_F(Pictures, OnlyTheChangedRectangleTravelsToTheDisplay) {
                       "--fixed-step 16 --seed 7 --bpp " + std::to_string(bpp)),
                   0);
         const uint64_t bytes = static_cast<uint64_t>(bpp / 8);
-        // The first frame shows the whole screen; nothing changed after it.
-        EXPECT_EQ(State("s0.json")["display"]["uploadedBytes"], 800u * 600u * bytes);
-        EXPECT_EQ(State("s0.json")["display"]["lastFrameUploadBytes"], 0u);
-        EXPECT_EQ(State("s1.json")["display"]["lastFrameUploadBytes"], kW * kH * bytes);
-        EXPECT_EQ(State("s2.json")["display"]["lastFrameUploadBytes"], 0u);
+        // The first frame shows the whole screen; after it only the pointer's area, which stays
+        // where it is, and the picture once when it appears.
+        const uint64_t pointer = State("s2.json")["display"]["lastFrameUploadBytes"];
+        EXPECT_GT(pointer, 0u);
+        EXPECT_LT(pointer, 80u * 80u * bytes);
+        const uint64_t before = State("s0.json")["display"]["uploadedBytes"];
+        EXPECT_GE(before, 800u * 600u * bytes + 2 * pointer);
+        EXPECT_EQ(State("s2.json")["display"]["uploadedBytes"],
+                  before + kW * kH * bytes + 2 * pointer);
+        EXPECT_EQ(State("s0.json")["display"]["lastFrameUploadBytes"], pointer);
+        EXPECT_EQ(State("s1.json")["display"]["lastFrameUploadBytes"], pointer + kW * kH * bytes);
     }
 }
 
 TEST_F(Pictures, SdlShowsTheFramesInAWindowAndInFullScreen) {
     WriteProbe("probe.png");
     std::ofstream(Path("script.txt"))
-        << "frames 2\nshow probe.png 10 20\nframes 2\nstate " << Path("state.json") << "\n";
+        << "move 400 300\nframes 2\nstate " << Path("before.json")
+        << "\nshow probe.png 10 20\nframes 2\nstate " << Path("state.json") << "\n";
     for (const char* mode : {"--window", "--fullscreen"})
         for (int bpp : {32, 16}) {
             SCOPED_TRACE(std::string(mode) + " " + std::to_string(bpp));
@@ -162,7 +170,12 @@ TEST_F(Pictures, SdlShowsTheFramesInAWindowAndInFullScreen) {
             const uint64_t bytes = static_cast<uint64_t>(bpp / 8);
             EXPECT_EQ(state["display"]["bitsPerPixel"], bpp);
             EXPECT_EQ(state["fullScreenMode"], std::string(mode) == "--fullscreen" ? 1 : 0);
-            EXPECT_EQ(state["display"]["uploadedBytes"], (800u * 600u + kW * kH) * bytes);
+            // After the whole screen at the start: the picture once, and the pointer's area in
+            // every frame.
+            const uint64_t pointer = state["display"]["lastFrameUploadBytes"];
+            const uint64_t before = State("before.json")["display"]["uploadedBytes"];
+            EXPECT_GE(before, 800u * 600u * bytes);
+            EXPECT_EQ(state["display"]["uploadedBytes"], before + kW * kH * bytes + 2 * pointer);
         }
 }
 

@@ -11,6 +11,7 @@
 #include "pictures/Pictures.h"
 #include "scenery/Scenery.h"
 #include "sound/SoundCommands.h"
+#include "ui/UiPictures.h"
 
 // The generator is a build tool: fontconfig (behind cairo's text) keeps its caches until the
 // process ends, which a sanitizer build would report as leaks and fail the build for.
@@ -37,6 +38,7 @@ const Command kCommands[] = {
     {"cat", zv::cat::RunCatCommand, "cat --out DIR [--sheet SHEET.png]"},
     {"scenery", zv::scenery::RunSceneryCommand,
      "scenery DESCRIPTION.txt --out DIR [--sheet SHEET.png]"},
+    {"ui", zv::ui::RunUiCommand, "ui --out DIR [--sheet SHEET.png] NAME.png..."},
 };
 
 int Usage() {

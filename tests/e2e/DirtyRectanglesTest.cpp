@@ -1,0 +1,50 @@
+// Only the rectangles that changed reach the screen: a scripted run shows, frame by frame, the
+// same picture as the same run with every frame copied whole.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+
+namespace {
+
+class DirtyRectangles : public GameRun {
+  protected:
+    std::vector<std::string> Lines(const std::string& path) const {
+        std::vector<std::string> lines;
+        std::stringstream in(ReadFile(path));
+        std::string line;
+        while (std::getline(in, line)) lines.push_back(line);
+        return lines;
+    }
+
+    // Runs the script twice, with the changed rectangles and whole, and compares every frame.
+    void ExpectSameFrames(const std::string& script, const std::string& extraArgs = "") {
+        const std::string base = "--fixed-step 16 --seed 7 " + extraArgs + " --frame-hashes ";
+        ASSERT_EQ(Run(script, base + Path("dirty.txt")), 0) << ReadFile(Path("stderr.txt"));
+        ASSERT_EQ(Run(script, base + Path("full.txt") + " --full-redraw"), 0)
+            << ReadFile(Path("stderr.txt"));
+        const std::vector<std::string> dirty = Lines(Path("dirty.txt"));
+        const std::vector<std::string> full = Lines(Path("full.txt"));
+        ASSERT_EQ(dirty.size(), full.size());
+        ASSERT_GT(dirty.size(), 50u);
+        for (size_t i = 0; i < dirty.size(); ++i)
+            ASSERT_EQ(dirty[i], full[i]) << "frame " << i << " differs";
+    }
+};
+
+TEST_F(DirtyRectangles, ThePointerAndEffectsOverTheTitleLeaveNothingBehind) {
+    ExpectSameFrames(
+        "move 100 100\n"
+        "frames 5\n"
+        "effect efBreakFishka.xml 400 300\n"
+        "move 420 310\n"
+        "frames 10\n"
+        "effect efSparkle.xml 200 200\n"
+        "move 790 590\n"
+        "frames 10\n"
+        "move 3 4\n"
+        "wait 1500\n");
+}
+
+}  // namespace
