@@ -101,10 +101,10 @@ struct TScene {
             int32_t X, Y;
         } effects[] = {
             {"efBreakFishka.xml", 200, 200}, {"efBreakFishka.xml", 300, 400},
-            {"efBreakFishka.xml", 150, 350}, {"efSparkle.xml", 250, 250},
-            {"efKraska.xml", 0, 0},          {"efMachiKota.xml", 640, 420},
-            {"efStarFishka.xml", 350, 300},  {"efScoreUp.xml", 300, 200},
-            {"efGreenDrop.xml", 320, 300},   {"efYellowDrop.xml", 260, 330},
+            {"efBreakFishka.xml", 150, 350}, {"efBreakFishka.xml", 380, 180},
+            {"efBreakFishka.xml", 260, 480}, {"efBreakFishka.xml", 120, 150},
+            {"efBreakFishka.xml", 420, 320}, {"efKraska.xml", 0, 0},
+            {"efTitle.xml", 0, 0},           {"efStarFishka.xml", 350, 300},
         };
         for (const auto& s : effects)
             e.CreateKovEffectFromFile(e.Game.ScreenEffects, s.File, s.File, s.X, s.Y, -1, "", false,

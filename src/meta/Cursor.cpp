@@ -19,11 +19,16 @@ void TKovGameEngine::ChangeCursorType(int32_t type) {
 }
 
 void TKovGameEngine::ChangeCursorEffect(const std::string& fileName) {
-    KovGuard("Exception error in TKovGameEngine.ChangeCursorEffect " + fileName, [&] {
-        Game.CursorEffect.reset();
-        auto effect = LoadEffectFile(fileName);
-        effect->StartEffect(FrameNow);
-        effect->Init();
-        Game.CursorEffect = std::move(effect);
-    });
+    try {
+        KovGuard("Exception error in TKovGameEngine.ChangeCursorEffect " + fileName, [&] {
+            Game.CursorEffect.reset();
+            auto effect = LoadEffectFile(fileName);
+            effect->StartEffect(FrameNow);
+            effect->Init();
+            Game.CursorEffect = std::move(effect);
+        });
+    } catch (const KovException&) {
+        // Logged with its reasons; the game goes on without a pointer of its own rather than
+        // failing the click or the start-up that asked for it.
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
+#include "game/Layers.h"
 #include "shell/KovGameEngine.h"
 
 void TKovGameEngine::DeveloperKey(uint16_t key, uint32_t shift) {
@@ -37,4 +38,45 @@ void TKovGameEngine::WriteSurfacesLog() {
     }
     out << "Total surfaces size: " << total << "\r\n";
     if (!out) WriteLog("Can not write " + AppPath + "CurrentSurfaces.log");
+}
+
+void TKovGameEngine::CompleteLayerAtOnce() {
+    for (size_t i = 0; i < Level.Layers.size(); ++i) {
+        TLayer& layer = Level.Layers[i];
+        if (!layer.Open || layer.Complete) continue;
+        // As a full layer closes, with a longer and slower fall.
+        CompleteLayer(layer);
+        for (size_t k = 0; k < layer.FallOffsets.size(); ++k) {
+            layer.FallOffsets[k] = 500 + KovRandom(200);
+            layer.FallSpeeds[k] = KovRandom(30);
+        }
+        Game.State = gsLayerFall;
+        Level.FallingLayer = static_cast<int32_t>(i);
+        Level.Bonuses.clear();
+        const int32_t opened = OpenNextLayer(Level, static_cast<int32_t>(i));
+        if (opened >= 0) Level.JustOpenedLayer = opened;
+        DrawGameStateBackground();
+        InvalidateWholeScreen();
+        return;
+    }
+}
+
+void TKovGameEngine::FinishLevelAtOnce() {
+    // Every layer complete and nothing falling: the next tick ends the level as after the last
+    // layer's fall.
+    for (TLayer& layer : Level.Layers) {
+        layer.Complete = true;
+        layer.Open = false;
+    }
+    Level.FallingLayer = -1;
+    Level.StepTime = -1;
+    Game.SparkleEnd = -1;
+    Game.State = gsLayerFall;
+    DrawGameStateBackground();
+    InvalidateWholeScreen();
+}
+
+void TKovGameEngine::ScheduleCatMood(int32_t mood, int32_t start, int32_t thought) {
+    SetCatMood(mood, start - static_cast<int32_t>(FrameNow));
+    Game.CatMind = thought;
 }

@@ -78,6 +78,7 @@ bool TKovGameEngine::ReadCompletedLevel(int32_t index, TKovParser& parser) {
 
 void TKovGameEngine::MakeSceneBack() {
     KovGuard("Exception error in TKovGameEngine.MakeSceneBack!", [&] {
+        if (!SurfEngine) return;
         SurfEngine->DeleteSurface(kSceneBack);
         const TPoint size = SurfEngine->GetSurfaceSize(Level.BackPicture);
         if (size.X <= 0 || size.Y <= 0) {
@@ -144,6 +145,7 @@ void TKovGameEngine::MakeSceneBack() {
 
 void TKovGameEngine::MakeSceneEffects() {
     KovGuard("Exception error in TKovGameEngine.MakeSceneBack!", [&] {
+        if (!SurfEngine) return;
         for (int32_t k = 0; k < Game.LevelIndex; ++k) {
             TKovParser parser;
             if (!ReadCompletedLevel(k, parser)) break;
@@ -185,7 +187,8 @@ void TKovGameEngine::TickSceneFinish(uint32_t now) {
     KovGuard("Exception error in TKovGameEngine.TickSceneFinish!", [&] {
         if (static_cast<int32_t>(now) < SceneFinishNextTick) return;
         SceneFinishNextTick = static_cast<int32_t>(now) + 30;
-        const int32_t limit = SurfEngine->GetSurfaceSize(Level.BackPicture).X - 791;
+        const int32_t width = SurfEngine ? SurfEngine->GetSurfaceSize(Level.BackPicture).X : 0;
+        const int32_t limit = width - 791;
         Level.ScrollEnd += 2 * Level.PanDirection;
         if (Level.ScrollEnd > limit) {
             Level.ScrollEnd = limit;

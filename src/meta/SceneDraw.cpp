@@ -235,6 +235,11 @@ void TKovGameEngine::UpdateCursorRect() {
 
 void TKovGameEngine::DrawGameStateBackground() {
     KovGuard("Exception error in TKovGameEngine.DrawGameStateBackground!", [&] {
+        // Without surfaces (the rules' own tests) there is nothing to draw on.
+        if (!SurfEngine) {
+            InvalidRects.assign(1, TRect{0, 0, 800, 600});
+            return;
+        }
         const int32_t state = Game.State;
         const int32_t s = Level.ScrollEnd;
         if (state == gsPlay || state == gsWindow || state == gsSceneFinish) {
@@ -255,6 +260,7 @@ void TKovGameEngine::DrawGameStateBackground() {
 
 void TKovGameEngine::DrawLevelRevealBackground() {
     KovGuard("Exception error in TKovGameEngine.DrawLevelRevealBackground!", [&] {
+        if (!SurfEngine) return;
         const int32_t s = Level.ScrollEnd;
         SurfEngine->CopyRect(kSceneBack, kBackground, {s, 0, s + 790, 590}, {5, 5});
         DrawGamePlayFrame(kBackground);

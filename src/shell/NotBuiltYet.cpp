@@ -28,10 +28,6 @@ void TKovGameEngine::DrawInterface() {}
 // The cat in the scene, and its mood's effect while the scene scrolls in.
 void TKovGameEngine::DrawCat(const std::string&) {}
 void TKovGameEngine::DrawCatMoodEffect(int32_t) {}
-// Developer keys that need the layers and the cat.
-void TKovGameEngine::CompleteLayerAtOnce() {}
-void TKovGameEngine::FinishLevelAtOnce() {}
-void TKovGameEngine::ScheduleCatMood(int32_t, int32_t, int32_t) {}
 // Game rules.
 // Level load and placement: the cat's pictures of the level, hint balloons (interface).
 void TKovGameEngine::LoadLevelCatPictures() {}

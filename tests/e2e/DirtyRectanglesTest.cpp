@@ -47,4 +47,25 @@ TEST_F(DirtyRectangles, ThePointerAndEffectsOverTheTitleLeaveNothingBehind) {
         "wait 1500\n");
 }
 
+TEST_F(DirtyRectangles, PlayingALevelLeavesNothingBehind) {
+    // The intro, pieces arriving, a piece taken, carried, turned, thrown away, another taken and
+    // put back, the bar filling and the stack growing.
+    ExpectSameFrames(
+        "wait 2000\n"
+        "click 509 535\n"
+        "move 400 300\n"
+        "frames 5\n"
+        "move 300 250\n"
+        "click 300 250 right\n"
+        "frames 5\n"
+        "click 700 550\n"
+        "frames 5\n"
+        "click 509 535\n"
+        "move 420 330\n"
+        "frames 5\n"
+        "click 560 520\n"
+        "wait 15000\n",
+        "--play-level 1:0");
+}
+
 }  // namespace

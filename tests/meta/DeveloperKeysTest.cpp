@@ -1,0 +1,63 @@
+// The developer keys that need no window: on only with the build's developer code.
+#include <fstream>
+#include <sstream>
+
+#include "BuildConfig.h"
+#include "DrawTestSupport.h"
+
+namespace {
+
+class DeveloperKeys : public DrawTest {};
+
+TEST_F(DeveloperKeys, WorkOnlyWithTheDeveloperCode) {
+    e.FormKeyDown(vkNext, 0);
+    EXPECT_EQ(e.TitleFishSpeed, 0);
+    e.DebugMode = ZV_DEVELOPER_CODE;
+    e.FormKeyDown(vkNext, 0);
+    e.FormKeyDown(vkNext, 0);
+    e.FormKeyDown(vkPrior, 0);
+    EXPECT_EQ(e.TitleFishSpeed, 10);
+}
+
+TEST_F(DeveloperKeys, F9ListsEverySurfaceWithItsSizeAndTheTotal) {
+    e.DebugMode = ZV_DEVELOPER_CODE;
+    e.AppPath = dir_.string() + "/";
+    Picture("Dot.png", 10, 20, 1);
+    e.FormKeyDown(vkF1 + 8, 0);
+    std::ifstream in(dir_ / "CurrentSurfaces.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Dot.png  800\r\n"), std::string::npos) << text.str();
+    // The four frame surfaces and the picture.
+    EXPECT_NE(text.str().find("Total surfaces size: " + std::to_string(4 * 800 * 600 * 4 + 800)),
+              std::string::npos);
+}
+
+TEST_F(DeveloperKeys, CtrlF2CompletesTheFirstOpenLayerInPlayAndOpensTheNext) {
+    e.DebugMode = ZV_DEVELOPER_CODE;
+    TLayer ground, above;
+    ground.Open = true;
+    ground.Frags = {3, 4};
+    ground.PictureMap = {{3, 0}, {4, 0}};
+    above.Altitude = 1;
+    above.Frags = {4};
+    e.Level.Layers = {ground, above};
+    e.Game.State = gsTitle;
+    e.FormKeyDown(vkF1 + 1, ssCtrl);
+    EXPECT_FALSE(e.Level.Layers[0].Complete) << "only in play";
+    e.Game.State = gsPlay;
+    e.FormKeyDown(vkF1 + 1, 0);
+    EXPECT_FALSE(e.Level.Layers[0].Complete) << "only with Ctrl";
+    e.FormKeyDown(vkF1 + 1, ssCtrl);
+    EXPECT_EQ(e.Game.State, gsLayerFall);
+    EXPECT_TRUE(e.Level.Layers[0].Complete);
+    EXPECT_EQ(e.Level.FallingLayer, 0);
+    EXPECT_TRUE(e.Level.Layers[1].Open);
+    EXPECT_EQ(e.Level.JustOpenedLayer, 1);
+    for (int32_t offset : e.Level.Layers[0].FallOffsets) {
+        EXPECT_GE(offset, 500);
+        EXPECT_LT(offset, 700);
+    }
+}
+
+}  // namespace
