@@ -137,9 +137,10 @@ void TKovGameEngine::DrawScene() {
                 TRects changed = CollectRedrawRects();
                 if (!changed.empty()) SplitRects(RedrawRects, changed);
                 DrawInterface();
-                // The walking cat and its path are redrawn in every frame.
+                // The walking cat and its path are redrawn in every frame; so is what was
+                // invalidated (the whole map when it opens, the pointer, the effects).
                 RedrawRects.push_back({200, 100, 450, 450});
-                FoldInvalidRects();
+                if (!InvalidRects.empty()) SplitRects(RedrawRects, InvalidRects);
                 PresentFrame(true);
                 break;
             }

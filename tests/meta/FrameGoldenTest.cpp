@@ -1,0 +1,173 @@
+// Whole frames of the game, drawn with the built archive's own pictures, level and effects and
+// compared pixel by pixel with stored pictures: the first level while its scene scrolls in, in
+// play with pieces on the board, in the stack and in the hand, while a layer falls, and the map.
+// After a deliberate change of the drawing or of the content, run with ZV_UPDATE_GOLDEN=1 and look
+// at the new pictures in tests/meta/golden/ before committing them.
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BuildConfig.h"
+#include "DrawTestSupport.h"
+#include "data/KovRandom.h"
+
+namespace {
+
+struct TRgb {
+    uint32_t Width = 0, Height = 0;
+    std::vector<uint8_t> Pixels;
+};
+
+bool ReadRgb(const std::string& path, TRgb& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    out.Width = image.width;
+    out.Height = image.height;
+    out.Pixels.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr) != 0;
+}
+
+class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_t> {
+  protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        const std::string archive = std::string(ZV_GAME_DIR) + "/game.zxc";
+        if (!std::filesystem::exists(archive)) GTEST_SKIP() << "no built archive";
+        // The shipped archive serves as the working one, which a level load opens again.
+        std::filesystem::create_directories(dir_ / "temp");
+        std::filesystem::copy_file(archive, dir_ / "temp" / "game.zxc");
+        e.AppPath = dir_.string() + "/";
+        e.Folder = std::make_unique<TFileFolder>((dir_ / "temp" / "game.zxc").string());
+        e.LevelKey = ZV_LEVEL_KEY;
+        e.SurfEngine = std::make_unique<TSurfEngine>();
+        TPixelFormat format;
+        if (GetParam() == 16) format = {16, 0xF800, 0x07E0, 0x001F};
+        e.SurfEngine->AttachDisplay(format, 800, 600);
+        e.CreateMemorySurfaces();
+        e.Catalogue = {};
+        e.LoadSurfaces("surfaces.dat");
+        e.LoadCatalogue("Romb");
+        e.CalcPictureOffsets();
+        e.CalcMapPointOffsets();
+        e.LoadPathPoints();
+        e.LoadGameEffects();
+        e.ChangeCursorType(1);
+        e.Game.LevelFiles = {"Level1_1.xml", "Level1_2.xml", "Level1_3.xml"};
+        e.Game.LevelIndex = 0;
+        KovRandomize(3);
+        ASSERT_TRUE(e.LoadLevelFromXML("Level1_1.xml"));
+        e.MakeSceneBack();
+        e.MousePos = e.PrevMousePos = {420, 330};
+    }
+
+    // Frames at 16 ms steps: the effects run as in the game.
+    void Frames(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            e.FrameNow += 16;
+            e.TickEffectsTimer(e.FrameNow);
+            e.DrawScene();
+            e.PrevMousePos = e.MousePos;
+            e.RedrawRects.clear();
+            e.InvalidRects.clear();
+        }
+    }
+
+    void ExpectGolden(const std::string& what) {
+        const std::string name = what + "-" + std::to_string(GetParam()) + ".png";
+        const std::string golden = std::string(ZV_TEST_DATA_DIR) + "/golden/" + name;
+        const std::string shot = (dir_ / name).string();
+        e.SurfEngine->SaveSurfaceAsPng("MemorySurface", shot);
+        const std::string keep =
+            (std::filesystem::temp_directory_path() / ("zv_golden_" + name)).string();
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+        if (std::getenv("ZV_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+            std::filesystem::copy_file(shot, golden,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        TRgb want, got;
+        ASSERT_TRUE(ReadRgb(golden, want)) << golden << " is missing: run with ZV_UPDATE_GOLDEN=1";
+        ASSERT_TRUE(ReadRgb(shot, got));
+        ASSERT_EQ(got.Width, want.Width);
+        ASSERT_EQ(got.Height, want.Height);
+        size_t differing = 0;
+        for (size_t i = 0; i < got.Pixels.size(); ++i) differing += got.Pixels[i] != want.Pixels[i];
+        EXPECT_EQ(differing, 0u) << "the frame differs from " << golden << "; it was drawn as "
+                                 << keep
+                                 << " (after a deliberate change: ZV_UPDATE_GOLDEN=1, then look)";
+    }
+};
+
+TEST_P(FrameGolden, TheSceneScrollingInBeforeTheLevel) {
+    e.Game.State = gsLevelIntro;
+    e.Level.ScrollX = e.Level.ScrollEnd > 200 ? e.Level.ScrollEnd - 200 : 0;
+    e.Level.ScrollStartTime = static_cast<int32_t>(e.FrameNow) + 100000;
+    e.InvalidateWholeScreen();
+    Frames(3);
+    ExpectGolden("LevelIntro");
+}
+
+TEST_P(FrameGolden, PlayWithPiecesOnTheBoardInTheStackAndInTheHand) {
+    e.Game.State = gsPlay;
+    e.Level.ScrollX = e.Level.ScrollEnd;
+    e.Steck.assign(16, -1);
+    for (int32_t a : {0, 1, 2, 3}) {
+        TFishka piece;
+        piece.FishType = static_cast<uint8_t>(3 + 7 * a);
+        piece.Number = a % 3;
+        piece.State = fsSteck;
+        e.Fishkas.push_back(piece);
+        e.Steck[static_cast<size_t>(a)] = static_cast<int32_t>(e.Fishkas.size()) - 1;
+    }
+    TFishka hand;
+    hand.FishType = 12;
+    hand.State = fsHand;
+    hand.X = 420 - 27;
+    hand.Y = 330 - 25;
+    e.Fishkas.push_back(hand);
+    e.DraggedFishka = static_cast<int32_t>(e.Fishkas.size()) - 1;
+    e.Level.Bonuses = {{0, e.Level.Layers[0].Frags[1], bkSun, -1}};
+    e.Level.NewFishkaPeriod = 7000;
+    e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 3000;
+    e.DrawGameStateBackground();
+    Frames(3);
+    ExpectGolden("Play");
+}
+
+TEST_P(FrameGolden, ALayerFallingAway) {
+    TLayer& ground = e.Level.Layers[0];
+    ground.Open = false;
+    ground.Complete = true;
+    ground.FallOffsets.assign(ground.PictureMap.size(), 0);
+    for (size_t i = 0; i < ground.FallOffsets.size(); ++i)
+        ground.FallOffsets[i] = -static_cast<int32_t>(20 + 15 * i);
+    e.Level.FallingLayer = 0;
+    e.Level.JustOpenedLayer = 1;
+    e.Level.Layers[1].Open = true;
+    e.Game.State = gsLayerFall;
+    e.Level.ScrollX = e.Level.ScrollEnd;
+    e.Steck.assign(16, -1);
+    e.Level.NewFishkaPeriod = 7000;
+    e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 1000;
+    e.DrawGameStateBackground();
+    Frames(3);
+    ExpectGolden("LayerFall");
+}
+
+TEST_P(FrameGolden, TheMapWithThePathDoneSoFar) {
+    e.Game.State = gsMap;
+    e.Game.LevelsDone = 4;
+    e.InvalidateWholeScreen();
+    Frames(3);
+    ExpectGolden("Map");
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelModes, FrameGolden, ::testing::Values(32, 16),
+                         [](const auto& info) { return std::to_string(info.param) + "Bits"; });
+
+}  // namespace
