@@ -145,7 +145,7 @@ TEST_P(FrameGolden, ALayerFallingAway) {
     ground.Complete = true;
     ground.FallOffsets.assign(ground.PictureMap.size(), 0);
     for (size_t i = 0; i < ground.FallOffsets.size(); ++i)
-        ground.FallOffsets[i] = -static_cast<int32_t>(20 + 15 * i);
+        ground.FallOffsets[i] = static_cast<int32_t>(40 + 30 * i);  // on their way down
     e.Level.FallingLayer = 0;
     e.Level.JustOpenedLayer = 1;
     e.Level.Layers[1].Open = true;
