@@ -36,6 +36,8 @@ class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_
   protected:
     void SetUp() override {
         DrawTest::SetUp();
+        // Every random draw of the frame (plates, particles) the same whatever ran before.
+        KovRandomize(3);
         const std::string archive = std::string(ZV_GAME_DIR) + "/game.zxc";
         if (!std::filesystem::exists(archive)) GTEST_SKIP() << "no built archive";
         // The shipped archive serves as the working one, which a level load opens again.
@@ -59,7 +61,6 @@ class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_
         e.ChangeCursorType(1);
         e.Game.LevelFiles = {"Level1_1.xml", "Level1_2.xml", "Level1_3.xml"};
         e.Game.LevelIndex = 0;
-        KovRandomize(3);
         ASSERT_TRUE(e.LoadLevelFromXML("Level1_1.xml"));
         e.MakeSceneBack();
         e.MousePos = e.PrevMousePos = {420, 330};
