@@ -43,7 +43,12 @@ void TKovGameEngine::FormMouseDown(TKovMouseButton button, uint32_t shift, int32
             return;
         }
         MousePos = {x, y};
-        if (Game.State != gsPlay) return;
+        if (Game.State != gsPlay) {
+            // The cat on the title answers a click.
+            if (TopWindowName() == "WTitle" && x >= 420 && x <= 580 && y >= 420 && y <= 540)
+                PlaySound("ClickTitleCat.ogg");
+            return;
+        }
         if (button == TKovMouseButton::mbLeft) {
             if (Level.LevelDone) return;
             LeftMouseDownInGamePlay(x, y);
