@@ -267,6 +267,8 @@ class TKovParticleEffect : public TKovBaseObject {
     // 0xFFFFFFFF clears the lifetime, any other value sets it.
     void SetLifetime(uint32_t ms);
     uint32_t Age() const { return FCurrentTime - FStartTime; }
+    // Moves the effect's start later by ms, so a pause does not count towards its lifetime.
+    void DelayStart(uint32_t ms) { FStartTime += ms; }
     // Every system's timing value (see TKovParticleSystem::ThrowInterval).
     void SetTimingValue(uint32_t ms);
 

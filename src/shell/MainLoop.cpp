@@ -86,6 +86,10 @@ void TKovGameEngine::ResumeGameTime() {
     int32_t d = static_cast<int32_t>(TickCount()) - Game.PauseStart;
     // Every timed event of the board waits for the pause: the bonuses and the cat's offer too.
     ShiftPlayTimeStamps(Game, Level, d);
+    // The cat's running mood waits too: its idle mood ending is what makes it think again.
+    if (d > 0)
+        for (auto& mood : Game.Cat.Moods)
+            if (mood) mood->DelayStart(static_cast<uint32_t>(d));
     GamePaused = false;
 }
 

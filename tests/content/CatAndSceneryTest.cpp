@@ -1,6 +1,7 @@
 // The cat's strips agree with the mood effects that play them, and the scenery the levels name is
 // there in the sizes the play window needs.
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -102,9 +103,20 @@ TEST(CatStrips, EveryMoodEffectPlaysItsStripFrameForFrameAndPutsTheCatOnOneSpot)
         EXPECT_EQ(Match(text, "Path \\(-0\\.49\\) \"([\\d.]+)\" \\(" +
                                   std::to_string(s.FrameCount - 1) + "\\.49\\)"),
                   seconds.str());
-        // Idle and walking loop for as long as the mood lasts; a reaction ends by itself, and
-        // the game switches back half a second before its end.
-        EXPECT_EQ(Match(text, "Lifetime=\"([\\d.]+)\""), s.Loops ? "" : seconds.str());
+        // Walking loops for as long as the mood lasts. Idle loops its strip but ends after whole
+        // loops a little longer than an offer of magic lasts (30 s), so that the cat, back in its
+        // idle mood, thinks of a new magic. A reaction ends by itself, and the game switches back
+        // half a second before its end.
+        std::string lifetime = Match(text, "Lifetime=\"([\\d.]+)\"");
+        if (s.Name == "cat_idle1.png") {
+            ASSERT_FALSE(lifetime.empty());
+            double loops = std::stod(lifetime) / s.Seconds;
+            EXPECT_NEAR(loops, std::round(loops), 1e-9);
+            EXPECT_GT(std::stod(lifetime), 30.0);
+            EXPECT_LT(std::stod(lifetime), 40.0);
+        } else {
+            EXPECT_EQ(lifetime, s.Loops ? "" : seconds.str());
+        }
         EXPECT_EQ(text.find("Ending Loop;") != std::string::npos, s.Loops);
         if (!s.Loops) {
             EXPECT_GT(s.Seconds, 1.5);

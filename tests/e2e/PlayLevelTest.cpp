@@ -93,8 +93,9 @@ TEST_F(PlayLevel, PiecesAreTakenTurnedThrownAndPutBackAndAFullStackEndsTheGame) 
     // A plain right click turns one way, the wheel away from the user the other way back.
     const json turned = State("turned.json");
     const json wheeled = State("wheeled.json");
-    if (held["stack"]["held"]["typeName"] != "0")
+    if (held["stack"]["held"]["typeName"] != "0") {
         EXPECT_NE(turned["stack"]["held"]["typeName"], held["stack"]["held"]["typeName"]);
+    }
     EXPECT_EQ(wheeled["stack"]["held"]["typeName"], held["stack"]["held"]["typeName"]);
     const json thrown = State("thrown.json");
     EXPECT_TRUE(thrown["stack"]["held"].is_null());
