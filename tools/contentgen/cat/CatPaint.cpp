@@ -14,24 +14,6 @@ Surface NewSurface(int w, int h) {
     return s;
 }
 
-void WritePng(cairo_surface_t* s, const std::string& path) {
-    cairo_surface_flush(s);
-    if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(path + ": cannot be written");
-}
-
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-void Source(cairo_t* cr, Rgb c, double a) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
-}
-
-void Stop(cairo_pattern_t* p, double at, Rgb c, double a) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
-
 double Clamp01(double v) {
     return std::clamp(v, 0.0, 1.0);
 }

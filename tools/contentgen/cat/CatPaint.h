@@ -9,31 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "paint/CairoKit.h"
+
 namespace zv::cat {
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+using paint::Context;
+using paint::Hex;
+using paint::kPi;
+using paint::Mix;
+using paint::Rgb;
+using paint::Source;
+using paint::Stop;
+using paint::Surface;
+using paint::WritePng;
 
 Surface NewSurface(int w, int h);
-void WritePng(cairo_surface_t* s, const std::string& path);
-
-struct Rgb {
-    double r, g, b;
-};
-
-constexpr Rgb Hex(unsigned v) {
-    return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
-}
-
-Rgb Mix(Rgb a, Rgb b, double t);
-void Source(cairo_t* cr, Rgb c, double a = 1.0);
-void Stop(cairo_pattern_t* p, double at, Rgb c, double a = 1.0);
 
 // The cat's palette: ginger fur with cream muzzle, chest and paws, dark brown lines.
 inline constexpr Rgb kLine = Hex(0x5A3214);
@@ -47,7 +37,6 @@ inline constexpr Rgb kPupil = Hex(0x1E140C);
 inline constexpr Rgb kWater = Hex(0x3C94DA);
 inline constexpr Rgb kWaterLight = Hex(0xCDEEFF);
 
-inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kLineWidth = 1.7;
 
 double Clamp01(double v);

@@ -11,27 +11,16 @@
 #include <memory>
 #include <stdexcept>
 
+#include "paint/CairoKit.h"
+
 namespace zv::particles {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-struct ContextDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
-
-struct Rgb {
-    double r, g, b;
-};
-
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+using paint::Context;
+using paint::kPi;
+using paint::Mix;
+using paint::Rgb;
+using paint::Surface;
 
 void SetSource(cairo_t* cr, Rgb c, double a) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, a);

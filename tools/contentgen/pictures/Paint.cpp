@@ -17,21 +17,13 @@ Surface NewSurface(int width, int height) {
     return s;
 }
 
-void WritePng(cairo_surface_t* surface, const std::string& path) {
-    cairo_surface_flush(surface);
-    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(path + ": cannot be written");
-}
-
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-
-constexpr Rgb Hex(unsigned v) {
-    return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
-}
+using paint::Hex;
+using paint::Mix;
+using paint::Rgb;
+using paint::Source;
+using paint::Stop;
 
 struct TilePalette {
     Rgb faceLight, faceDark, sideTop, sideBottom, rim;
@@ -54,18 +46,6 @@ const Rgb kChannelWater = Hex(0x2C84D2);
 const Rgb kChannelLight = Hex(0xBFE9FF);
 const Rgb kGold = Hex(0xF3C64B);
 const Rgb kGlow = Hex(0xFFF4CF);
-
-void Source(cairo_t* cr, Rgb c, double a = 1.0) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
-}
-
-void Stop(cairo_pattern_t* p, double at, Rgb c, double a = 1.0) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
-
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
 
 struct PointF {
     double x, y;

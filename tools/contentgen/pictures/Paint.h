@@ -10,17 +10,14 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "paint/CairoKit.h"
 
 namespace zv::pictures {
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using paint::Surface;
+using paint::WritePng;
 
 Surface NewSurface(int width, int height);
-// Writes an ARGB surface as a PNG with straight alpha (cairo's own writer).
-void WritePng(cairo_surface_t* surface, const std::string& path);
 
 // Thickness of a tile's visible side below its top face.
 inline constexpr int kDepth = 4;

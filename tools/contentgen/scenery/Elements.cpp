@@ -15,18 +15,6 @@ Surface NewSurface(int width, int height) {
     return s;
 }
 
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-void Source(cairo_t* cr, Rgb c, double a) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
-}
-
-void Stop(cairo_pattern_t* p, double at, Rgb c, double a) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
-
 void Sky(cairo_t* cr, double w, double horizon, Rgb top, Rgb bottom) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, horizon);
     Stop(g, 0, top);

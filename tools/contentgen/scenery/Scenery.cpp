@@ -89,12 +89,6 @@ void WriteJpeg(cairo_surface_t* s, const std::string& path) {
     if (!closed) throw std::runtime_error(path + ": cannot be written");
 }
 
-void WritePng(cairo_surface_t* s, const std::string& path) {
-    cairo_surface_flush(s);
-    if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(path + ": cannot be written");
-}
-
 }  // namespace
 
 const std::vector<Place>& Places() {

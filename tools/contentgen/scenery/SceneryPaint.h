@@ -10,28 +10,21 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "paint/CairoKit.h"
 #include "scenery/Scenery.h"
 
 namespace zv::scenery {
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using paint::Hex;
+using paint::kPi;
+using paint::Mix;
+using paint::Rgb;
+using paint::Source;
+using paint::Stop;
+using paint::Surface;
+using paint::WritePng;
 
 Surface NewSurface(int width, int height);
-
-struct Rgb {
-    double r, g, b;
-};
-
-constexpr Rgb Hex(unsigned v) {
-    return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
-}
-
-Rgb Mix(Rgb a, Rgb b, double t);
-void Source(cairo_t* cr, Rgb c, double a = 1.0);
-void Stop(cairo_pattern_t* p, double at, Rgb c, double a = 1.0);
 
 // A small deterministic generator, so the same sources give the same pictures.
 class Rng {
@@ -48,8 +41,6 @@ class Rng {
   private:
     uint32_t s_;
 };
-
-inline constexpr double kPi = 3.14159265358979323846;
 
 // ---- Elements -------------------------------------------------------------------------------
 

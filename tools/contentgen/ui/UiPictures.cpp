@@ -13,35 +13,19 @@
 #include <memory>
 #include <stdexcept>
 
+#include "paint/CairoKit.h"
+
 namespace zv::ui {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-struct ContextDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
-
-struct Rgb {
-    double r, g, b;
-};
-constexpr Rgb Hex(unsigned v) {
-    return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
-}
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-void Source(cairo_t* cr, Rgb c, double a = 1.0) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
-}
-void Stop(cairo_pattern_t* p, double at, Rgb c, double a = 1.0) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
+using paint::Context;
+using paint::Hex;
+using paint::kPi;
+using paint::Mix;
+using paint::Rgb;
+using paint::Source;
+using paint::Stop;
+using paint::Surface;
 
 // The pieces' materials.
 const Rgb kSlateLight = Hex(0xAEBCCA), kSlateDark = Hex(0x7B8C9D), kSlateSide = Hex(0x4E5E6E),
