@@ -95,7 +95,7 @@ bool TKovGameEngine::LoadLevelFromXML(const std::string& fileName) {
                 continue;
             if (SurfEngine) SurfEngine->DeleteSurface(name);
         }
-        LoadLevelCatPictures();
+        LoadCatSurfaces();
         for (int32_t l = 0; l < static_cast<int32_t>(Level.Layers.size()); ++l)
             RemaleLayerLights(l);
         ChangeMusic(Level.PlayMusic, 1000, 1000, 0, 0);

@@ -70,6 +70,8 @@ bool TKovGameEngine::StartLevel(int32_t index) {
             loaded = LoadLevelFromXML(Game.LevelFiles[static_cast<size_t>(index)]);
         if (!loaded) {
             Game.State = gsTitle;
+            // The level's load may have put the title's walking cat away.
+            LoadCatSurfaces();
             ShowTitleWindow();
             ChangeMusic("vibe-bgm.mo3", 1000, 1000, 0, 0);
             return false;
@@ -136,6 +138,8 @@ void TKovGameEngine::StartCommandLineLevel() {
                  std::to_string(play.Scene));
         Game.Scene = play.Scene;
         LoadScene(play.Scene);
+        // The level is started as from the map, which has put the title's pictures away.
+        Game.State = gsMap;
         StartLevel(play.Index);
     });
 }

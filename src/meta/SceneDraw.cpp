@@ -158,7 +158,7 @@ void TKovGameEngine::DrawScene() {
                 UpdateCursorRect();
                 const int32_t s = Level.ScrollX;
                 SurfEngine->CopyRect(kSceneBack, kBufer, {s, 25, s + 790, 590}, {5, 30});
-                DrawCatMoodEffect(s);
+                DrawCat(kBufer);
                 DrawGamePlayFrame(kBufer);
                 DrawKovScreenEffects(kBufer, Level.LevelEffects);
                 DrawKovScreenEffects(kBufer, Game.ScreenEffects);

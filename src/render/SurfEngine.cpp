@@ -270,33 +270,37 @@ void TSurfEngine::UnpackPixel(uint32_t pixel, uint8_t& r, uint8_t& g, uint8_t& b
     b = Widen((pixel & BMask) >> BShift, BBits);
 }
 
-void TSurfEngine::SaveSurfaceToFile(const std::string& name, const std::string& fileName) {
+bool TSurfEngine::SaveSurfaceToFile(const std::string& name, const std::string& fileName) {
     const TSurface* s = GetSurface(name);
-    if (!s || !s->Alpha || !s->Bits) return;
+    if (!s || !s->Alpha || !s->Bits) return false;
     try {
         TSafeFileWriter out(fileName);
         out.Write(s->Alpha.get(), AlphaBytes(*s));
         out.Write(s->Bits, PixelBytes(*s));
         out.Commit();
+        return true;
     } catch (const std::exception&) {
         // A cache that cannot be written is simply rebuilt next time.
+        return false;
     }
 }
 
-void TSurfEngine::LoadSurfaceFromFile(const std::string& name, const std::string& fileName) {
+bool TSurfEngine::LoadSurfaceFromFile(const std::string& name, const std::string& fileName) {
     TSurface* s = GetSurface(name);
-    if (!s || !s->Alpha || !s->Bits) return;
+    if (!s || !s->Alpha || !s->Bits) return false;
     std::error_code ec;
     // A file of another size was written for another picture or pixel mode; reading it would
     // leave a half-changed surface.
-    if (std::filesystem::file_size(fileName, ec) != AlphaBytes(*s) + PixelBytes(*s) || ec) return;
+    if (std::filesystem::file_size(fileName, ec) != AlphaBytes(*s) + PixelBytes(*s) || ec)
+        return false;
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) return;
+    if (!in) return false;
     std::vector<uint8_t> bytes(AlphaBytes(*s) + PixelBytes(*s));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return;
+        return false;
     std::memcpy(s->Alpha.get(), bytes.data(), AlphaBytes(*s));
     std::memcpy(s->Bits, bytes.data() + AlphaBytes(*s), PixelBytes(*s));
+    return true;
 }
 
 void TSurfEngine::SaveSurfaceAsPng(const std::string& name, const std::string& fileName,

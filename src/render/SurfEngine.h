@@ -149,9 +149,10 @@ class TSurfEngine {
 
     // ---- Files ----
     // Surface cache file: the alpha plane, then the pixel memory, no header. Both ignore every
-    // error; loading needs a file of exactly that size and a surface with an alpha plane.
-    void SaveSurfaceToFile(const std::string& name, const std::string& fileName);
-    void LoadSurfaceFromFile(const std::string& name, const std::string& fileName);
+    // error and tell whether they did their work; loading needs a file of exactly that size and a
+    // surface with an alpha plane, and leaves the surface as it was otherwise.
+    bool SaveSurfaceToFile(const std::string& name, const std::string& fileName);
+    bool LoadSurfaceFromFile(const std::string& name, const std::string& fileName);
     // Writes a surface as an 8-bit RGB PNG (what a screenshot shows), or RGBA with the alpha
     // plane (255 where there is none). Throws std::runtime_error on failure.
     void SaveSurfaceAsPng(const std::string& name, const std::string& fileName,

@@ -129,7 +129,7 @@ void TKovGameEngine::RunGame() {
         }
 
         Game.State = gsTitle;
-        LoadCatPictures();
+        LoadCatSurfaces();
         DraggedFishka = -1;
         RedrawRects.assign(1, TRect{0, 0, 800, 600});
 

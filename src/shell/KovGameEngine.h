@@ -24,12 +24,14 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "data/FileFolder.h"
 #include "data/KovTypes.h"
 #include "game/Catalogue.h"
 #include "game/GameTypes.h"
+#include "meta/CatPictures.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "render/KovFontEngine.h"
@@ -252,7 +254,6 @@ class TKovGameEngine : public IKovScriptHost {
     void LoadHighScores();
     void LoadAddLogos();
     void ShowTitleWindow();
-    void LoadCatPictures();
     void LoadMapAndPlayers();
     void ReopenWorkingArchive();
     void FreeEngines();
@@ -261,9 +262,6 @@ class TKovGameEngine : public IKovScriptHost {
     std::string TopWindowName() const;
     TRects CollectRedrawRects();
     void DrawInterface();
-    // The cat in the scene, and its mood's effect at the cat less the intro scroll s.
-    void DrawCat(const std::string& target);
-    void DrawCatMoodEffect(int32_t s);
     // Developer keys that need the layers and the cat: Ctrl+F2 completes the first open layer,
     // Ctrl+F1 finishes the level, F5-F8 start a cat mood at a time with a thought.
     void CompleteLayerAtOnce();
@@ -309,7 +307,6 @@ class TKovGameEngine : public IKovScriptHost {
     // A picture of the level from the archive: names ending in "png" with alpha, others JPEG.
     void LoadLevelPicture(const std::string& name);
     // Forward calls of the level load and placement, empty until their subsystems land.
-    void LoadLevelCatPictures();
     void ShowGameHint(const std::string& name, int32_t x, int32_t y);
 
     // ---- Layers, level completion and score (game/LayersEngine.cpp) ----
@@ -362,6 +359,23 @@ class TKovGameEngine : public IKovScriptHost {
     void SetCatMood(int32_t mood, int32_t delay);
     // Advances the mood effects; a finished mood returns to idle, a due change is made.
     void TickCatMoods(uint32_t now);
+
+    // ---- The cat on screen (meta/CatDraw.cpp) ----
+    // The cat at its place in the scene less the scroll, its previous mood fading out for the
+    // first half second of a new one, and, while idle, the bubble of its offer.
+    void DrawCat(const std::string& target);
+    TRect CatBox = kNoEffectBox;  // what the cat covered last frame
+    // Keeps the large cat pictures the game's state needs and frees the others: on the title the
+    // walking cat, in a level the idle cat and the reactions to the bonuses the level deals.
+    void LoadCatSurfaces();
+    // Loads a cat picture unless it is there: from its raw cache in "temp" when one of the right
+    // name and size exists, otherwise from the archive, writing the cache (unless
+    // AnimationImages < 0) and removing the picture's older caches.
+    void KeepCatPicture(const std::string& name);
+    // The picture's entry of the archive's cat picture table (read once); nullptr when unlisted.
+    const TCatPictureInfo* CatPictureInfo(const std::string& name);
+    std::optional<std::vector<TCatPictureInfo>> CatPictureTable;
+    std::set<std::string> CatPicturesMissing;  // reported once each
 
     // ---- Stack of waiting pieces (game/StackEngine.cpp) ----
     // Deals one piece: its type drawn by weight (fishType -1) or given with its kind, its colour

@@ -25,17 +25,12 @@ TRects TKovGameEngine::CollectRedrawRects() {
     return {};
 }
 void TKovGameEngine::DrawInterface() {}
-// The cat in the scene, and its mood's effect while the scene scrolls in.
-void TKovGameEngine::DrawCat(const std::string&) {}
-void TKovGameEngine::DrawCatMoodEffect(int32_t) {}
 // Game rules.
-// Level load and placement: the cat's pictures of the level, hint balloons (interface).
-void TKovGameEngine::LoadLevelCatPictures() {}
+// Level load and placement: hint balloons (interface).
 void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 // Presentation and meta-game.
 void TKovGameEngine::TickCatThinkTimer(uint32_t) {}
 void TKovGameEngine::TickTitleTimer(uint32_t) {}
-void TKovGameEngine::LoadCatPictures() {}
 void TKovGameEngine::LoadMapAndPlayers() {}
 void TKovGameEngine::LoadHighScores() {}
 void TKovGameEngine::LoadAddLogos() {}

@@ -10,7 +10,7 @@ endif()
 file(GLOB zv_contentgen_cat_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_library(zv_contentgen_cat STATIC ${zv_contentgen_cat_srcs})
 target_include_directories(zv_contentgen_cat PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zv_contentgen_cat PUBLIC zv_options PkgConfig::CAIRO)
+target_link_libraries(zv_contentgen_cat PUBLIC zv_options PkgConfig::CAIRO ZLIB::ZLIB)
 target_compile_options(zv_contentgen_cat PRIVATE ${ZV_CONTENTGEN_OPT})
 target_link_libraries(contentgen PRIVATE zv_contentgen_cat)
 
@@ -19,7 +19,8 @@ set(ZV_CAT_SHEET ${CMAKE_BINARY_DIR}/content-gen/sheets/Cat.png)
 set(zv_cat_pictures cat_idle1.png cat_walking1.png cat_flake1.png cat_play1.png cat_otrah1.png
     cat_scared1.png CatMind.png CatMindBomb.png CatMindColors.png CatMindDropSection.png
     CatMindScore.png CatMindStar.png CatMindRain.png)
-set(zv_cat_outputs)
+# CatPictures.dat: each strip's size and content stamp, which name the game's raw caches.
+set(zv_cat_outputs ${ZV_CAT_OUT}/CatPictures.dat)
 foreach(name ${zv_cat_pictures})
   list(APPEND zv_cat_outputs ${ZV_CAT_OUT}/${name})
 endforeach()

@@ -2,11 +2,17 @@
 #include "cat/CatPictures.h"
 
 #include <cairo.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "cat/CatPaint.h"
 
@@ -341,6 +347,18 @@ std::vector<std::string> CatMindNames() {
     return names;
 }
 
+std::string PictureStamp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(crc & 0xFFFFFFFFUL));
+    return hex;
+}
+
 int RunCatCommand(const std::vector<std::string>& args) {
     std::string out, sheet;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -352,10 +370,18 @@ int RunCatCommand(const std::vector<std::string>& args) {
             throw std::runtime_error("unknown argument " + args[i]);
     }
     if (out.empty()) throw std::runtime_error("--out DIR is missing");
+    // The table the game names its raw picture caches by: a changed strip gets a new stamp, a
+    // resized one a new size, so an old cache is never read for it.
+    std::ostringstream table;
+    table << "# name width height crc32\n";
     for (const StripPainter& sp : Painters()) {
         Surface s = PaintStrip(sp);
-        WritePng(s.get(), out + "/" + sp.strip.Name);
+        const std::string path = out + "/" + sp.strip.Name;
+        WritePng(s.get(), path);
+        table << sp.strip.Name << ' ' << sp.strip.Width() << ' ' << sp.strip.Height() << ' '
+              << PictureStamp(path) << '\n';
     }
+    std::ofstream(out + "/" + kCatPictureTable, std::ios::binary) << table.str();
     Surface bubble = PaintBubble();
     WritePng(bubble.get(), out + "/CatMind.png");
     for (const Thought& t : kThoughts) {

@@ -39,6 +39,13 @@ const std::vector<Strip>& CatStrips();
 // The bubble and the six thought pictures, in the order of the cat's magic numbers.
 std::vector<std::string> CatMindNames();
 
+// The archive entry listing every strip as "name width height stamp" (the stamp: the CRC-32 of
+// the PNG's bytes, 8 lower-case hex digits), one a line; "#" starts a comment.
+inline constexpr const char* kCatPictureTable = "CatPictures.dat";
+
+// The stamp of a picture file in the table.
+std::string PictureStamp(const std::string& path);
+
 // contentgen cat --out DIR [--sheet SHEET.png]
 int RunCatCommand(const std::vector<std::string>& args);
 
