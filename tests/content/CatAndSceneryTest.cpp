@@ -1,7 +1,10 @@
 // The cat's strips agree with the mood effects that play them, and the scenery the levels name is
 // there in the sizes the play window needs.
 #include <gtest/gtest.h>
+#include <zlib.h>
+
 #include <cmath>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -138,6 +141,28 @@ TEST_F(Scenery, TheCatsPicturesHaveTheSizesTheirFramesNeed) {
         EXPECT_GT(t.w, 20) << name;
         EXPECT_LE(t.w, 56) << name;
         EXPECT_LE(t.h, 50) << name;
+    }
+}
+
+TEST_F(Scenery, TheCatPictureTableGivesEachPackedStripsSizeAndStamp) {
+    // The game names its raw caches of the strips by this table: a stale line would let a
+    // changed picture read an old cache.
+    TMemoryStream* table = archive_->Fetch(zv::cat::kCatPictureTable);
+    ASSERT_NE(table, nullptr);
+    std::map<std::string, std::string> lines;
+    std::istringstream in{std::string(table->View())};
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') lines[line.substr(0, line.find(' '))] = line;
+    ASSERT_EQ(lines.size(), zv::cat::CatStrips().size());
+    for (const zv::cat::Strip& s : zv::cat::CatStrips()) {
+        TMemoryStream* png = archive_->Fetch(s.Name);
+        ASSERT_NE(png, nullptr) << s.Name;
+        const Size size = PictureSize(png->View());
+        char stamp[9];
+        std::snprintf(stamp, sizeof stamp, "%08lx",
+                      crc32(0L, png->Memory(), static_cast<uInt>(png->Size())) & 0xFFFFFFFFUL);
+        EXPECT_EQ(lines[s.Name], s.Name + " " + std::to_string(size.w) + " " +
+                                     std::to_string(size.h) + " " + stamp);
     }
 }
 

@@ -68,4 +68,17 @@ TEST_F(DirtyRectangles, PlayingALevelLeavesNothingBehind) {
         "--play-level 1:0");
 }
 
+TEST_F(DirtyRectangles, TheCatsBubbleComingLitUpAndGoingLeavesNothingBehind) {
+    // The idle cat offers its magic after 33 s of idling; the pointer over it lights it up; the
+    // offer fades out after 30 s.
+    ExpectSameFrames(
+        "wait 34000\n"
+        "move 75 430\n"
+        "frames 20\n"
+        "move 400 300\n"
+        "frames 5\n"
+        "wait 29500\n",
+        "--play-level 1:0");
+}
+
 }  // namespace

@@ -53,11 +53,41 @@ TEST_F(PlayLevel, TheIntroEndsInPlayWithPiecesWaitingInTheStack) {
     }));
 }
 
+TEST_F(PlayLevel, TheCatSitsInTheSceneWithItsLevelsPicturesLoadedAndCached) {
+    ASSERT_EQ(Run("wait 3000\nstate " + Path("play.json") + "\n",
+                  "--fixed-step 16 --seed 7 --play-level 1:0"),
+              0)
+        << ReadFile(Path("stderr.txt"));
+    const json play = State("play.json");
+    std::vector<std::string> cat;
+    for (const json& s : play["display"]["surfaces"])
+        if (s["name"].get<std::string>().starts_with("cat_")) cat.push_back(s["name"]);
+    std::sort(cat.begin(), cat.end());
+    // The first level deals all four bonuses; the title's walking cat is put away.
+    EXPECT_EQ(cat, (std::vector<std::string>{"cat_flake1.png", "cat_idle1.png", "cat_otrah1.png",
+                                             "cat_play1.png", "cat_scared1.png"}));
+    EXPECT_EQ(play["cat"]["mood"], 1);
+    EXPECT_EQ(play["cat"]["x"], 70);
+    size_t caches = 0;
+    for (const auto& f : std::filesystem::directory_iterator(GameDir() + "/temp"))
+        caches += f.path().filename().string().starts_with("cat_");
+    EXPECT_EQ(caches, 6u) << "one raw cache per picture loaded, the title's too";
+    for (const std::string& line : LogLines()) {
+        EXPECT_EQ(line.find("DrawCat"), std::string::npos) << line;
+        EXPECT_EQ(line.find("cat picture"), std::string::npos) << line;
+    }
+}
+
 TEST_F(PlayLevel, ALevelTheSceneDoesNotListGoesBackToTheTitle) {
     ASSERT_EQ(Run("frames 3\nstate " + Path("s.json") + "\n",
                   "--fixed-step 16 --seed 7 --play-level 3:5"),
               0);
-    EXPECT_EQ(State("s.json")["gameStateName"], "gsTitle");
+    const json s = State("s.json");
+    EXPECT_EQ(s["gameStateName"], "gsTitle");
+    // The title's walking cat is there again.
+    const json& surfaces = s["display"]["surfaces"];
+    EXPECT_TRUE(std::any_of(surfaces.begin(), surfaces.end(),
+                            [](const json& p) { return p["name"] == "cat_walking1.png"; }));
     const auto& log = LogLines();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
         return Message(l) == "Scene 3 has no level 5";

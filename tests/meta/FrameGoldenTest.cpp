@@ -1,6 +1,7 @@
 // Whole frames of the game, drawn with the built archive's own pictures, level and effects and
 // compared pixel by pixel with stored pictures: the first level while its scene scrolls in, in
-// play with pieces on the board, in the stack and in the hand, while a layer falls, and the map.
+// play with pieces on the board, in the stack and in the hand, while a layer falls, the cat idle
+// with its offer and on its way into a reaction, and the map.
 // After a deliberate change of the drawing or of the content, run with ZV_UPDATE_GOLDEN=1 and look
 // at the new pictures in tests/meta/golden/ before committing them.
 #include <png.h>
@@ -13,6 +14,7 @@
 #include "BuildConfig.h"
 #include "DrawTestSupport.h"
 #include "data/KovRandom.h"
+#include "game/Bonuses.h"
 
 namespace {
 
@@ -158,6 +160,38 @@ TEST_P(FrameGolden, ALayerFallingAway) {
     e.DrawGameStateBackground();
     Frames(3);
     ExpectGolden("LayerFall");
+}
+
+TEST_P(FrameGolden, TheIdleCatOffersItsMagicInTheBubble) {
+    e.Game.State = gsPlay;
+    e.Level.ScrollX = e.Level.ScrollEnd;
+    e.Steck.assign(16, -1);
+    e.Level.NewFishkaPeriod = 7000;
+    e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 3000;
+    e.MakeCatEffects();
+    e.Game.Cat.X = e.Level.CatPoint.X;
+    e.Game.Cat.Y = e.Level.CatPoint.Y;
+    e.Game.CatMind = cmgStar;
+    e.Level.CatMindTime = static_cast<int32_t>(e.FrameNow) - 5000;
+    e.DrawGameStateBackground();
+    Frames(20);
+    ExpectGolden("CatIdle");
+}
+
+TEST_P(FrameGolden, TheCatHalfwayFromIdleIntoAReaction) {
+    e.Game.State = gsPlay;
+    e.Level.ScrollX = e.Level.ScrollEnd;
+    e.Steck.assign(16, -1);
+    e.Level.NewFishkaPeriod = 7000;
+    e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 3000;
+    e.MakeCatEffects();
+    e.Game.Cat.X = e.Level.CatPoint.X;
+    e.Game.Cat.Y = e.Level.CatPoint.Y;
+    e.DrawGameStateBackground();
+    Frames(20);
+    e.SetCatMood(cmScared, -1);
+    Frames(16);  // 256 ms of the half second: both moods at about half strength
+    ExpectGolden("CatCrossFade");
 }
 
 TEST_P(FrameGolden, TheMapWithThePathDoneSoFar) {
