@@ -25,6 +25,12 @@ void TKovGameEngine::FormMouseMove(uint32_t shift, int32_t x, int32_t y) {
                 Recentre(Fishkas[static_cast<size_t>(DraggedFishka)], FishkaGrip(DraggedFishka),
                          MousePos);
             Game.Cat.Hover = Game.CatMind != -1 && CatClickable(x, y);
+        } else if (Game.State == gsTitle) {
+            // The title cat brightens under the pointer. Until the interface shows windows the
+            // title is drawn without one.
+            const std::string top = TopWindowName();
+            Game.Cat.Hover =
+                (top == "WTitle" || top.empty()) && x >= 420 && x <= 580 && y >= 420 && y <= 540;
         }
         MousePosText = " " + std::to_string(x) + " " + std::to_string(y);
     } catch (...) {

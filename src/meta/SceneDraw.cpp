@@ -149,6 +149,7 @@ void TKovGameEngine::DrawScene() {
                 TRects changed = CollectRedrawRects();
                 InvalidRects.insert(InvalidRects.end(), changed.begin(), changed.end());
                 DrawInterface();
+                DrawTitleStandIn();
                 if (!InvalidRects.empty()) SplitRects(RedrawRects, InvalidRects);
                 PresentFrame(true);
                 break;

@@ -61,6 +61,21 @@ TKovStartOptions ParseCommandLine(const std::vector<std::string>& args) {
                 throw TCommandLineError(
                     "Option --play-level takes a scene from 1 to 12 and a level from 0");
             options.PlayLevel = level;
+        } else if (arg == "--show") {
+            const std::string& screen = value();
+            TKovStartOptions::TShowScreen show;
+            if (screen == "map") {
+                if (i + 1 >= args.size())
+                    throw TCommandLineError("Option --show map needs a scene from 1 to 12");
+                show.Map = true;
+                show.Scene = Number<int32_t>(arg, value());
+                if (show.Scene < 1 || show.Scene > kSceneCount)
+                    throw TCommandLineError("Option --show map takes a scene from 1 to 12");
+            } else if (screen != "title") {
+                throw TCommandLineError("Option --show takes title or map N, not \"" + screen +
+                                        "\"");
+            }
+            options.Show = show;
         } else if (arg == "--full-redraw") {
             options.FullRedraw = true;
         } else if (arg == "--frame-hashes") {
@@ -71,6 +86,8 @@ TKovStartOptions ParseCommandLine(const std::vector<std::string>& args) {
             throw TCommandLineError("Unknown option \"" + arg + "\" (try --help)");
         }
     }
+    if (options.PlayLevel && options.Show)
+        throw TCommandLineError("Options --play-level and --show exclude each other");
     return options;
 }
 
@@ -85,6 +102,8 @@ const char* CommandLineHelp() {
            "  --window           window for this run\n"
            "  --bpp 16|32        pixel mode of the pictures for this run\n"
            "  --play-level S:I   after start-up, play level I (from 0) of scene S (1-12)\n"
+           "  --show title       after start-up, stay on the title with its animation\n"
+           "  --show map N       after start-up, show the map before the first level of scene N\n"
            "  --scene N          developer mode: levels of scene N whatever scene is loaded\n"
            "  --full-redraw      draw every frame whole, not only what changed\n"
            "  --frame-hashes FILE  write a hash of every frame shown, one a line\n";

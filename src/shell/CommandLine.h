@@ -25,6 +25,12 @@ struct TKovStartOptions {
         int32_t Index = 0;
     };
     std::optional<TPlayLevel> PlayLevel;
+    // After start-up, stay on a screen: the title, or the map before the first level of a scene.
+    struct TShowScreen {
+        bool Map = false;
+        int32_t Scene = 1;  // of the map
+    };
+    std::optional<TShowScreen> Show;
 };
 
 struct TCommandLineError : std::runtime_error {

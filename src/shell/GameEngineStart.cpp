@@ -73,6 +73,7 @@ void TKovGameEngine::FormCreate(bool withSender) {
 void TKovGameEngine::FormActivate() {
     RunGame();
     StartCommandLineLevel();
+    ShowCommandLineScreen();
 }
 
 void TKovGameEngine::RunGame() {
@@ -146,6 +147,7 @@ void TKovGameEngine::RunGame() {
         }
         LoadMapAndPlayers();
         MakeCatEffects();
+        MakeUndercatFishes();
         ReopenWorkingArchive();
         Loading = false;
     } catch (...) {

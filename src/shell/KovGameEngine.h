@@ -17,6 +17,7 @@
 //   meta/EffectDraw.cpp         particles of the effect lists, single effects and the pointer
 //   meta/Cursor.cpp             the pointer's effect
 //   meta/SceneBack.cpp          the scene picture of finished levels, its swing, the map
+//   meta/TitleAnimation.cpp     the title's fish, effect and walking cat; the map's comment fade
 //   shell/NotBuiltYet.cpp       operations whose subsystems are still to come
 #include <array>
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include "game/Catalogue.h"
 #include "game/GameTypes.h"
 #include "meta/CatPictures.h"
+#include "meta/TitleFish.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "render/KovFontEngine.h"
@@ -277,8 +279,6 @@ class TKovGameEngine : public IKovScriptHost {
     void LoadInterface();
     void ReadLanguageSettings();
     void TickInterface(uint32_t now);
-    void TickCatThinkTimer(uint32_t now);
-    void TickTitleTimer(uint32_t now);
     // Hint balloons and the idle hint (tutorial and hints).
     void HideGameHints();
     void MakeGameHint();
@@ -511,11 +511,34 @@ class TKovGameEngine : public IKovScriptHost {
     std::array<TPoint, 3> MapPointOffsets{};
     int32_t SceneFinishNextTick = 0;
 
+    // ---- The title and the map's comment frame (meta/TitleAnimation.cpp) ----
+    // The title fish, spread over one period (start-up).
+    void MakeUndercatFishes();
+    // State gsTitle: the title effect runs and the fish swim.
+    void TickTitleTimer(uint32_t now);
+    void DrawCatTrack(const std::string& target);
+    // The interface's hook after it drew a window: the title's animation over "WTitle".
+    void PostFormDraw(const std::string& formName);
+    // Until the interface draws the title window, the frame draws its picture and its hook.
+    void DrawTitleStandIn();
+    TTitleFishes TitleFishes{};
+    // What the title's effect and walking cat drew last frame, refreshed with this frame's.
+    TRect TitleEffectBox = kNoEffectBox, TitleCatBox = kNoEffectBox, TitleFishBox = kNoEffectBox;
+    // On entering the map: the coming level's comment frame, hidden, starts fading in a second
+    // later (state gsMap).
+    void MakeCatThinkOnMap();
+    void TickCatThinkTimer(uint32_t now);
+    std::string CatThinkFrameName() const;
+    int32_t CatThinkStart = -1;  // the fade's start, -1 none
+    int32_t CatThinkAlpha = 0;   // the frame's alpha as last set
+    // --show title|map N: the screen to stay on after start-up.
+    void ShowCommandLineScreen();
+
     // ---- Developer keys (meta/DeveloperKeys.cpp), in developer mode only ----
     void DeveloperKey(uint16_t key, uint32_t shift);
     // F9: every surface's name, file and size (width x height x 4) into "CurrentSurfaces.log".
     void WriteSurfacesLog();
-    int32_t TitleFishSpeed = 0;  // Page Up / Page Down change it by 10
+    double TitleFishSpeed = kTitleFishDefaultSpeed;  // Page Up / Page Down change it by 10
 
     // ---- Harness ----
     uint32_t ScriptNow() const override;

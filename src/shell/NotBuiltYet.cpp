@@ -29,8 +29,6 @@ void TKovGameEngine::DrawInterface() {}
 // Level load and placement: hint balloons (interface).
 void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 // Presentation and meta-game.
-void TKovGameEngine::TickCatThinkTimer(uint32_t) {}
-void TKovGameEngine::TickTitleTimer(uint32_t) {}
 void TKovGameEngine::LoadMapAndPlayers() {}
 void TKovGameEngine::LoadHighScores() {}
 void TKovGameEngine::LoadAddLogos() {}

@@ -168,6 +168,20 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"mindTime", Level.CatMindTime},
         {"moodEffects", moods},
     };
+    // The title's fish, row A then row B, and the map's comment frame of the coming level.
+    json fishes = json::array();
+    for (size_t row = 0; row < TitleFishes.size(); ++row)
+        for (const TTitleFish& f : TitleFishes[row])
+            fishes.push_back({{"row", row},
+                              {"x", f.X},
+                              {"y", f.Y},
+                              {"start", f.Start},
+                              {"variant", f.Variant},
+                              {"colour", f.Colour}});
+    state["title"] = {
+        {"fishSpeed", TitleFishSpeed}, {"catHover", Game.Cat.Hover}, {"fishes", fishes}};
+    state["mapComment"] = {
+        {"frame", CatThinkFrameName()}, {"fadeStart", CatThinkStart}, {"alpha", CatThinkAlpha}};
     // The running screen effects of both lists, in drawing order.
     auto effects = [](const TScreenEffects& list) {
         json out = json::array();

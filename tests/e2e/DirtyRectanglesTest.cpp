@@ -47,6 +47,18 @@ TEST_F(DirtyRectangles, ThePointerAndEffectsOverTheTitleLeaveNothingBehind) {
         "wait 1500\n");
 }
 
+TEST_F(DirtyRectangles, TheTitleFishAndTheCatUnderThePointerLeaveNothingBehind) {
+    // The fish swim for a few periods; the cat brightens under the pointer and dims again.
+    ExpectSameFrames(
+        "move 500 470\n"
+        "frames 30\n"
+        "move 120 500\n"
+        "frames 30\n"
+        "move 560 430\n"
+        "wait 6000\n",
+        "--show title");
+}
+
 TEST_F(DirtyRectangles, PlayingALevelLeavesNothingBehind) {
     // The intro, pieces arriving, a piece taken, carried, turned, thrown away, another taken and
     // put back, the bar filling and the stack growing.

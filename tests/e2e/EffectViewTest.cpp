@@ -24,25 +24,29 @@ class EffectView : public GameRun {
 };
 
 TEST_F(EffectView, ExplosionIsDrawnListedAndGoneWhenItEnds) {
-    ASSERT_EQ(Run("wait 300\n"
-                  "screenshot " +
-                  Path("before.png") +
-                  "\n"
-                  "effect efBreakFishka.xml 400 300\n"
-                  "wait 100\n"
-                  "screenshot " +
-                  Path("burst.png") +
-                  "\n"
-                  "state " +
-                  Path("burst.json") +
-                  "\n"
-                  "wait 1500\n"
-                  "screenshot " +
-                  Path("after.png") +
-                  "\n"
-                  "state " +
-                  Path("after.json") + "\n"),
-              0)
+    // The same run twice: with the changed rectangles, and with every frame drawn whole.
+    auto script = [this](const std::string& run) {
+        return "wait 300\n"
+               "screenshot " +
+               Path(run + "before.png") +
+               "\n"
+               "effect efBreakFishka.xml 400 300\n"
+               "wait 100\n"
+               "screenshot " +
+               Path(run + "burst.png") +
+               "\n"
+               "state " +
+               Path(run + "burst.json") +
+               "\n"
+               "wait 1500\n"
+               "screenshot " +
+               Path(run + "after.png") +
+               "\n"
+               "state " +
+               Path(run + "after.json") + "\n";
+    };
+    ASSERT_EQ(Run(script("")), 0) << ReadFile(Path("stderr.txt"));
+    ASSERT_EQ(Run(script("whole-"), "--fixed-step 16 --seed 7 --full-redraw"), 0)
         << ReadFile(Path("stderr.txt"));
     nlohmann::json burst = nlohmann::json::parse(ReadFile(Path("burst.json")));
     ASSERT_EQ(burst["screenEffects"].size(), 1u);
@@ -57,13 +61,15 @@ TEST_F(EffectView, ExplosionIsDrawnListedAndGoneWhenItEnds) {
     nlohmann::json after = nlohmann::json::parse(ReadFile(Path("after.json")));
     EXPECT_TRUE(after["screenEffects"].empty());
 
-    TPicture before, during, later;
+    TPicture before, during, later, whole;
     ASSERT_TRUE(LoadPng(Path("before.png"), before));
     ASSERT_TRUE(LoadPng(Path("burst.png"), during));
     ASSERT_TRUE(LoadPng(Path("after.png"), later));
-    // Sparks, smoke and ring around the centre; nothing left once the effect is over.
+    ASSERT_TRUE(LoadPng(Path("whole-after.png"), whole));
+    // Sparks, smoke and ring around the centre; once the effect is over nothing of it is left:
+    // the title (whose animation runs on) looks as when every frame is drawn whole.
     EXPECT_GT(ChangedPixels(before, during, 400, 300, 40), 100);
-    EXPECT_EQ(ChangedPixels(before, later, 400, 300, 150), 0);
+    EXPECT_EQ(ChangedPixels(whole, later, 400, 300, 150), 0);
     for (const std::string& line : LogLines())
         EXPECT_EQ(line.find("Exception"), std::string::npos) << line;
 }

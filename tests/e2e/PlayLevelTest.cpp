@@ -115,8 +115,7 @@ TEST_F(PlayLevel, PiecesAreTakenTurnedThrownAndPutBackAndAFullStackEndsTheGame) 
     ASSERT_EQ(start["gameStateName"], "gsPlay");
     const json held = State("held.json");
     ASSERT_FALSE(held["stack"]["held"].is_null());
-    // Slot 1's piece (slot 0 holds a bomb under this seed).
-    EXPECT_EQ(start["pieces"][start["steck"][0].get<int>()]["kind"], 1);
+    // The click lies on slot 1: its piece is taken.
     EXPECT_EQ(held["pieces"][held["draggedFishka"].get<int>()]["typeName"],
               start["pieces"][start["steck"][1].get<int>()]["typeName"]);
     EXPECT_EQ(held["pieces"][held["draggedFishka"].get<int>()]["state"], 3);

@@ -1,7 +1,7 @@
 // Whole frames of the game, drawn with the built archive's own pictures, level and effects and
 // compared pixel by pixel with stored pictures: the first level while its scene scrolls in, in
 // play with pieces on the board, in the stack and in the hand, while a layer falls, the cat idle
-// with its offer and on its way into a reaction, and the map.
+// with its offer and on its way into a reaction, the map and the title.
 // After a deliberate change of the drawing or of the content, run with ZV_UPDATE_GOLDEN=1 and look
 // at the new pictures in tests/meta/golden/ before committing them.
 #include <png.h>
@@ -200,6 +200,26 @@ TEST_P(FrameGolden, TheMapWithThePathDoneSoFar) {
     e.InvalidateWholeScreen();
     Frames(3);
     ExpectGolden("Map");
+}
+
+TEST_P(FrameGolden, TheTitleWithTheFishSwimmingUpTheBrook) {
+    e.Game.State = gsTitle;
+    e.MakeCatEffects();
+    e.Game.GameStartTime = static_cast<int32_t>(e.FrameNow);
+    e.MakeUndercatFishes();
+    e.MousePos = e.PrevMousePos = {700, 60};
+    e.InvalidateWholeScreen();
+    // A second and a half: fish all along the brook, bubbles on their way up.
+    for (int32_t i = 0; i < 90; ++i) {
+        e.FrameNow += 16;
+        e.TickEffectsTimer(e.FrameNow);
+        e.TickTitleTimer(e.FrameNow);
+        e.DrawScene();
+        e.PrevMousePos = e.MousePos;
+        e.RedrawRects.clear();
+        e.InvalidRects.clear();
+    }
+    ExpectGolden("Title");
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelModes, FrameGolden, ::testing::Values(32, 16),

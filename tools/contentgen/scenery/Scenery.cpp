@@ -131,6 +131,7 @@ int RunSceneryCommand(const std::vector<std::string>& args) {
     }
     Surface map = PaintMap(Places());
     WriteJpeg(map.get(), out + "/map.jpg");
+    WriteJpeg(PaintTitle().get(), out + "/Title.jpg");
     std::vector<Surface> blocks;
     for (const BlockStyle& b : BlockStyles()) {
         blocks.push_back(PaintBlock(d, b));

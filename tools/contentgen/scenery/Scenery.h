@@ -1,6 +1,7 @@
 // The "scenery" subcommand of the content generator: the twelve panoramas of the seaside trip
-// ("Scene1.jpg" ... "Scene12.jpg", the levels' back pictures), the map of the trip ("map.jpg")
-// and the block pictures the levels' finished layers are built of, painted with cairo.
+// ("Scene1.jpg" ... "Scene12.jpg", the levels' back pictures), the map of the trip ("map.jpg"),
+// the title picture ("Title.jpg") and the block pictures the levels' finished layers are built
+// of, painted with cairo.
 #pragma once
 
 #include <string>

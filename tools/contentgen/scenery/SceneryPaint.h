@@ -86,6 +86,13 @@ void Scene6Market(cairo_t* cr, Rng& rng);
 Surface PaintScene(int number);
 Surface PaintMap(const std::vector<Place>& places);
 
+// The title picture, with the game's name in the rounded face of the menus.
+inline constexpr int kTitleWidth = 800;
+inline constexpr int kTitleHeight = 600;
+inline constexpr const char* kTitleFontFile =
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+Surface PaintTitle();
+
 struct BlockStyle {
     const char* Name;
     Rgb Light, Dark, SideTop, SideBottom, Rim;
