@@ -204,6 +204,7 @@ TEST_P(FrameGolden, TheMapWithThePathDoneSoFar) {
 
 TEST_P(FrameGolden, TheTitleWithTheFishSwimmingUpTheBrook) {
     e.Game.State = gsTitle;
+    e.LoadCatSurfaces();
     e.MakeCatEffects();
     e.Game.GameStartTime = static_cast<int32_t>(e.FrameNow);
     e.MakeUndercatFishes();
