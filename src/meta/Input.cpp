@@ -26,11 +26,8 @@ void TKovGameEngine::FormMouseMove(uint32_t shift, int32_t x, int32_t y) {
                          MousePos);
             Game.Cat.Hover = Game.CatMind != -1 && CatClickable(x, y);
         } else if (Game.State == gsTitle) {
-            // The title cat brightens under the pointer. Until the interface shows windows the
-            // title is drawn without one.
-            const std::string top = TopWindowName();
-            Game.Cat.Hover =
-                (top == "WTitle" || top.empty()) && x >= 420 && x <= 580 && y >= 420 && y <= 540;
+            // The title cat brightens under the pointer.
+            Game.Cat.Hover = TitleWindowOnTop() && x >= 420 && x <= 580 && y >= 420 && y <= 540;
         }
         MousePosText = " " + std::to_string(x) + " " + std::to_string(y);
     } catch (...) {
@@ -51,7 +48,7 @@ void TKovGameEngine::FormMouseDown(TKovMouseButton button, uint32_t shift, int32
         MousePos = {x, y};
         if (Game.State != gsPlay) {
             // The cat on the title answers a click.
-            if (TopWindowName() == "WTitle" && x >= 420 && x <= 580 && y >= 420 && y <= 540)
+            if (TitleWindowOnTop() && x >= 420 && x <= 580 && y >= 420 && y <= 540)
                 PlaySound("ClickTitleCat.ogg");
             return;
         }

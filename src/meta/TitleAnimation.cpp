@@ -124,6 +124,11 @@ void TKovGameEngine::DrawTitleStandIn() {
     PostFormDraw(kTitleWindow);
 }
 
+bool TKovGameEngine::TitleWindowOnTop() const {
+    const std::string top = TopWindowName();
+    return top == kTitleWindow || (top.empty() && Game.State == gsTitle);
+}
+
 std::string TKovGameEngine::CatThinkFrameName() const {
     return "WBetweenLevel_TFThink" + std::to_string(Game.Scene) + "." +
            std::to_string(Game.LevelIndex + 1);

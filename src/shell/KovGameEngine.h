@@ -521,6 +521,8 @@ class TKovGameEngine : public IKovScriptHost {
     void PostFormDraw(const std::string& formName);
     // Until the interface draws the title window, the frame draws its picture and its hook.
     void DrawTitleStandIn();
+    // "WTitle" is the top window; until the interface shows windows, the title state counts.
+    bool TitleWindowOnTop() const;
     TTitleFishes TitleFishes{};
     // What the title's effect and walking cat drew last frame, refreshed with this frame's.
     TRect TitleEffectBox = kNoEffectBox, TitleCatBox = kNoEffectBox, TitleFishBox = kNoEffectBox;

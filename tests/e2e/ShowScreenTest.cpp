@@ -40,7 +40,17 @@ TEST_F(ShowScreen, TheTitleShowsItsPictureAndTheFishSwimUpTheBrook) {
                       Path("b.json") +
                       "\n"
                       "screenshot " +
-                      Path("title.png") + "\n",
+                      Path("title.png") +
+                      "\n"
+                      "move 500 470\n"
+                      "frames 1\n"
+                      "state " +
+                      Path("hover.json") +
+                      "\n"
+                      "move 600 470\n"
+                      "frames 1\n"
+                      "state " +
+                      Path("away.json") + "\n",
                   "--fixed-step 16 --seed 7 --show title"),
               0)
         << ReadFile(Path("stderr.txt"));
@@ -68,6 +78,10 @@ TEST_F(ShowScreen, TheTitleShowsItsPictureAndTheFishSwimUpTheBrook) {
     const auto meadow = Mean(shot, 60, 450, 260, 560);
     EXPECT_GT(meadow[1], meadow[0]) << "the meadow is green";
     EXPECT_GT(meadow[1], meadow[2]);
+    // The cat brightens while the pointer is over it.
+    EXPECT_FALSE(b["title"]["catHover"]);
+    EXPECT_TRUE(State("hover.json")["title"]["catHover"]);
+    EXPECT_FALSE(State("away.json")["title"]["catHover"]);
     const auto log = LogLines();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                             [](const std::string& l) { return Message(l) == "Show the title"; }));
