@@ -49,7 +49,8 @@ TRect Union(const TRect& a, const TRect& b) {
 void TKovGameEngine::DrawCat(const std::string& target) {
     KovGuard("Exception error in TKovGameEngine.DrawCat!", [&] {
         const TCat& cat = Game.Cat;
-        const int32_t s = Level.ScrollX;
+        // The scene's scroll: the intro's, the level's, or its swing once the scene is finished.
+        const int32_t s = SceneScroll();
         const auto now = static_cast<int32_t>(FrameNow);
         const auto highlight = static_cast<uint8_t>(cat.Hover ? kHoverHighlight : 0);
         auto effectOf = [&](int32_t mood) -> TKovParticleEffect* {
@@ -147,7 +148,11 @@ void TKovGameEngine::KeepCatPicture(const std::string& name) {
         if (std::filesystem::exists(cache, ec)) {
             if (SurfEngine->AddEmptySurface(name, info->Width, info->Height)) {
                 SurfEngine->AddAlphaChannel(name, 0);
-                if (SurfEngine->LoadSurfaceFromFile(name, cache.string())) return;
+                if (SurfEngine->LoadSurfaceFromFile(name, cache.string())) {
+                    // Rebuilt after a display change like any picture of the archive.
+                    SurfEngine->GetSurface(name)->FileName = name;
+                    return;
+                }
                 SurfEngine->DeleteSurface(name);
             }
             WriteLog("The cache " + cache.string() + " does not fit " + name +

@@ -16,6 +16,7 @@
 //   meta/SceneDraw.cpp          composing the frame: board, stack, progress bar, what is shown
 //   meta/EffectDraw.cpp         particles of the effect lists, single effects and the pointer
 //   meta/Cursor.cpp             the pointer's effect
+//   meta/CatDraw.cpp            the cat on screen, its large pictures and their caches
 //   meta/SceneBack.cpp          the scene picture of finished levels, its swing, the map
 //   meta/TitleAnimation.cpp     the title's fish, effect and walking cat; the map's comment fade
 //   shell/NotBuiltYet.cpp       operations whose subsystems are still to come

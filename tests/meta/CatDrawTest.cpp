@@ -197,6 +197,8 @@ TEST_F(CatSurfaces, AChangedPictureNeverReadsAnOldCache) {
     // A cache of the right name and size is what the next load reads.
     ForgeCache(first, 77);
     EXPECT_EQ(LoadIdle(), 77);
+    EXPECT_EQ(e.SurfEngine->GetSurface("cat_idle1.png")->FileName, "cat_idle1.png")
+        << "a display change rebuilds it from the archive";
 
     // The picture changed (a new stamp), was resized, or the old spelling without size and
     // stamp lies about: the archive's picture is read, cached anew, the old caches go.
