@@ -39,10 +39,9 @@ TEST_F(WorkingArchive, FirstStartBuildsItFromGameZxcAndLaterStartsOnlyOpenIt) {
     EXPECT_FALSE(Logged(log, "Installing game graphics ..."));
     EXPECT_TRUE(Logged(log, "File Folders morfed Ok..."));
     EXPECT_EQ(std::filesystem::last_write_time(working), stamp);
-    // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(GameDir() + "/temp"),
-                            std::filesystem::directory_iterator()),
-              1);
+    // No temporary file is left beside it (the cat's picture caches live there too).
+    for (const auto& entry : std::filesystem::directory_iterator(GameDir() + "/temp"))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(WorkingArchive, MissingGameZxcIsReportedInTheLog) {
