@@ -80,6 +80,18 @@ class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_
         }
     }
 
+    // An empty board in play with the cat, idle, at the level's cat point.
+    void PlayWithTheCatAtItsPoint() {
+        e.Game.State = gsPlay;
+        e.Level.ScrollX = e.Level.ScrollEnd;
+        e.Steck.assign(16, -1);
+        e.Level.NewFishkaPeriod = 7000;
+        e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 3000;
+        e.MakeCatEffects();
+        e.Game.Cat.X = e.Level.CatPoint.X;
+        e.Game.Cat.Y = e.Level.CatPoint.Y;
+    }
+
     void ExpectGolden(const std::string& what) {
         const std::string name = what + "-" + std::to_string(GetParam()) + ".png";
         const std::string golden = std::string(ZV_TEST_DATA_DIR) + "/golden/" + name;
@@ -163,14 +175,7 @@ TEST_P(FrameGolden, ALayerFallingAway) {
 }
 
 TEST_P(FrameGolden, TheIdleCatOffersItsMagicInTheBubble) {
-    e.Game.State = gsPlay;
-    e.Level.ScrollX = e.Level.ScrollEnd;
-    e.Steck.assign(16, -1);
-    e.Level.NewFishkaPeriod = 7000;
-    e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 3000;
-    e.MakeCatEffects();
-    e.Game.Cat.X = e.Level.CatPoint.X;
-    e.Game.Cat.Y = e.Level.CatPoint.Y;
+    PlayWithTheCatAtItsPoint();
     e.Game.CatMind = cmgStar;
     e.Level.CatMindTime = static_cast<int32_t>(e.FrameNow) - 5000;
     e.DrawGameStateBackground();
@@ -179,14 +184,7 @@ TEST_P(FrameGolden, TheIdleCatOffersItsMagicInTheBubble) {
 }
 
 TEST_P(FrameGolden, TheCatHalfwayFromIdleIntoAReaction) {
-    e.Game.State = gsPlay;
-    e.Level.ScrollX = e.Level.ScrollEnd;
-    e.Steck.assign(16, -1);
-    e.Level.NewFishkaPeriod = 7000;
-    e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 3000;
-    e.MakeCatEffects();
-    e.Game.Cat.X = e.Level.CatPoint.X;
-    e.Game.Cat.Y = e.Level.CatPoint.Y;
+    PlayWithTheCatAtItsPoint();
     e.DrawGameStateBackground();
     Frames(20);
     e.SetCatMood(cmScared, -1);
