@@ -343,7 +343,17 @@ void TKovGameEngine::DrawSingleEffect(TKovParticleEffect* effect, const std::str
                                       const TRect* bounds, uint8_t alpha, int32_t color,
                                       uint8_t highlight) {
     try {
-        if (!effect || static_cast<int32_t>(FrameNow - effect->StartTime()) <= 0) return;
+        // An effect that draws nothing now (gone, not started yet, every particle faded) leaves
+        // the area the caller remembers refreshed once, so it leaves no trail.
+        auto forgetBox = [&] {
+            if (box.Left == -1000) return;
+            InvalidRects.push_back(box);
+            box = kNoEffectBox;
+        };
+        if (!effect || static_cast<int32_t>(FrameNow - effect->StartTime()) <= 0) {
+            forgetBox();
+            return;
+        }
         TParticleCall call;
         call.Target = &target;
         call.X = x;
@@ -355,7 +365,10 @@ void TKovGameEngine::DrawSingleEffect(TKovParticleEffect* effect, const std::str
         call.Highlight = highlight;
         call.ClampToScreen = true;
         TRect own = kNoBox;
-        if (!DrawParticles(*this, *effect, call, own)) return;
+        if (!DrawParticles(*this, *effect, call, own)) {
+            forgetBox();
+            return;
+        }
         // The area the caller remembers from the last frame is refreshed with this one.
         const TRect drawn{own.Left, own.Top, own.Right + 1, own.Bottom + 1};
         InvalidRects.push_back(box.Left != -1000 ? Union(drawn, box) : drawn);

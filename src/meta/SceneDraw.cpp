@@ -492,6 +492,8 @@ void TKovGameEngine::DrawProgressBar(bool layerFall) {
 }
 
 void TKovGameEngine::DrawDropSectionEffect() {
-    TRect box = CursorRect;
-    DrawKovParticleEffect(Game.DropSectionEffect.get(), kBufer, 0, 0, box, nullptr, 255, 0, 0);
+    // The pulse's area of the last frame is refreshed with this one's, so a ring that shrank or
+    // faded leaves nothing behind.
+    DrawKovParticleEffect(Game.DropSectionEffect.get(), kBufer, 0, 0, DropSectionBox, nullptr, 255,
+                          0, 0);
 }

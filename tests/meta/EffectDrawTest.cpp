@@ -154,6 +154,28 @@ TEST_F(EffectDraw, ASingleEffectRefreshesTheAreaItsCallerRemembers) {
     EXPECT_EQ(box, (TRect{792, 593, 800, 600}));
 }
 
+TEST_F(EffectDraw, ASingleEffectThatStopsDrawingRefreshesItsRememberedAreaOnce) {
+    Entry(e.Game.ScreenEffects, "efDot.xml", 0, 0);
+    TKovParticleEffect* effect = e.Game.ScreenEffects.back().Effect.get();
+    Tick();
+    TRect box = TKovGameEngine::kNoEffectBox;
+    e.DrawKovParticleEffect(effect, kT, 100, 100, box, nullptr, 255, 0, 0);
+    // Gone (a freed effect), then nothing more to refresh.
+    e.InvalidRects.clear();
+    e.DrawKovParticleEffect(nullptr, kT, 100, 100, box, nullptr, 255, 0, 0);
+    EXPECT_EQ(e.InvalidRects, (TRects{{95, 95, 107, 107}}));
+    EXPECT_EQ(box, TKovGameEngine::kNoEffectBox);
+    e.InvalidRects.clear();
+    e.DrawKovParticleEffect(nullptr, kT, 100, 100, box, nullptr, 255, 0, 0);
+    EXPECT_TRUE(e.InvalidRects.empty());
+    // Restarted later than now: nothing drawn, the last area refreshed.
+    e.DrawKovParticleEffect(effect, kT, 300, 100, box, nullptr, 255, 0, 0);
+    e.InvalidRects.clear();
+    effect->StartEffect(e.FrameNow + 500);
+    e.DrawKovParticleEffect(effect, kT, 300, 100, box, nullptr, 255, 0, 0);
+    EXPECT_EQ(e.InvalidRects, (TRects{{295, 95, 307, 107}}));
+}
+
 TEST_F(EffectDraw, ThePointerIsDrawnWithItsTipAtTheMouseAndItsRectangleJoinsTheLastOne) {
     Picture("PartCursor.png", 30, 42, 0x90);
     Add("efMouseCursor.xml", OneParticleEffect("PartCursor.png"));
