@@ -430,6 +430,9 @@ void TKovGameEngine::DrawBonuses(const std::string& target) {
 void TKovGameEngine::DrawSteck(const std::string& target) {
     KovGuard("Exception error in TKovGameEngine.DrawSteck", [&] {
         const int32_t now = static_cast<int32_t>(FrameNow);
+        // The bombs' sparks of the last frame are refreshed with this frame's, so a spark that
+        // moved or a bomb that went off leaves nothing behind.
+        TRect bombs = kNoEffectBox;
         int32_t a = static_cast<int32_t>(Steck.size()) - 1;
         while (a >= 0) {
             const int32_t piece = Steck[static_cast<size_t>(a)];
@@ -442,9 +445,16 @@ void TKovGameEngine::DrawSteck(const std::string& target) {
             const int32_t x = kStackSlotOrigin.X + 31 * (a / 2) - 31 * (a % 2);
             const int32_t y = kStackSlotOrigin.Y - 25 * (a % 2) - 25 * (a / 2);
             if (f.Kind == fkBomb) {
-                TRect box = CursorRect;
+                TRect box = kNoEffectBox;
                 DrawKovParticleEffect(Game.BombEffect.get(), target, x + 27, y + 21, box, nullptr,
                                       255, 0, 0);
+                if (box.Left != kNoEffectBox.Left)
+                    bombs =
+                        bombs.Left == kNoEffectBox.Left
+                            ? box
+                            : TRect{std::min(bombs.Left, box.Left), std::min(bombs.Top, box.Top),
+                                    std::max(bombs.Right, box.Right),
+                                    std::max(bombs.Bottom, box.Bottom)};
                 --a;
             } else if (f.Kind == fkStar || f.FishType >= Catalogue.CompFishkaTypes.size() ||
                        Catalogue.CompFishkaTypes[f.FishType].Count <= 1) {
@@ -455,6 +465,8 @@ void TKovGameEngine::DrawSteck(const std::string& target) {
                 a -= 4;  // a piece of four cells fills four slots
             }
         }
+        if (BombBox.Left != kNoEffectBox.Left) InvalidRects.push_back(BombBox);
+        BombBox = bombs;
     });
 }
 

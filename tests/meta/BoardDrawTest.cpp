@@ -61,6 +61,30 @@ TEST_F(BoardDraw, TheStackDrawsFromItsHighestOccupiedSlotAndSkipsPiecesStillFlyi
     EXPECT_EQ(At(kT, 551, 465), 0x40) << "arrived";
 }
 
+TEST_F(BoardDraw, ABombThatLeavesTheStackHasItsSparksRefreshedOnce) {
+    Picture("Dot.png", 10, 10, 0x80);
+    Add("efDot.xml", OneParticleEffect("Dot.png"));
+    TScreenEffects made;
+    e.CreateKovEffectFromFile(made, "efDot.xml", "efDot.xml", 0, 0, -1, "", false, nullptr, false,
+                              "", -1, true, 0);
+    e.Game.BombEffect = std::move(made.back().Effect);
+    e.FrameNow += 16;
+    e.TickEffectsTimer(e.FrameNow);
+    e.Steck.assign(16, -1);
+    e.Steck[3] = NewPiece(0, 0, fkBomb);  // slot 3 at (520, 490), the sparks at (547, 511)
+    e.DrawSteck(kT);
+    ASSERT_EQ(e.InvalidRects.size(), 1u);
+    const TRect sparks = e.InvalidRects[0];
+    EXPECT_EQ(sparks, (TRect{542, 506, 554, 518}));
+    e.InvalidRects.clear();
+    e.Steck[3] = -1;  // gone off
+    e.DrawSteck(kT);
+    EXPECT_EQ(e.InvalidRects, (TRects{sparks}));
+    e.InvalidRects.clear();
+    e.DrawSteck(kT);
+    EXPECT_TRUE(e.InvalidRects.empty());
+}
+
 // The square board: frag f's anchor is ((f % 3) * 30, 30 + (f / 3) * 30).
 TEST_F(BoardDraw, APieceOfSeveralCellsIsDrawnOnceAtTheFirstOfTwoNeighbouringEntries) {
     Picture("X.png", 6, 6, 0x60);
