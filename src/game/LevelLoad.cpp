@@ -22,10 +22,11 @@ void TKovGameEngine::ClearLevel() {
     LastPlacementWarning.clear();
 }
 
-bool TKovGameEngine::LoadLevelFromXML(const std::string& fileName) {
-    TMemoryStream* entry = Folder ? Folder->Fetch(fileName) : nullptr;
+bool TKovGameEngine::ReadLevelKeyedXml(const std::string& name, const std::string& what,
+                                       TKovParser& parser) {
+    TMemoryStream* entry = Folder ? Folder->Fetch(name) : nullptr;
     if (!entry) {
-        WriteLog("Level " + fileName + " is not in the archive");
+        WriteLog(what + " " + name + " is not in the archive");
         return false;
     }
     std::string text(entry->View());
@@ -33,15 +34,20 @@ bool TKovGameEngine::LoadLevelFromXML(const std::string& fileName) {
         TMemoryStream source(text), plain;
         CryptStream(source, plain, LevelKey);
         if (!IsPlainText(plain)) {
-            WriteLog("Level " + fileName +
+            WriteLog(what + " " + name +
                      " is neither plain text nor enciphered with the level key");
             return false;
         }
         text.assign(plain.View());
     }
-    TKovParser parser;
     parser.LoadFromText(text);
-    if (parser.TagCount() == 0) throw KovException(fileName + "XML file does not has tags!");
+    if (parser.TagCount() == 0) throw KovException(name + "XML file does not has tags!");
+    return true;
+}
+
+bool TKovGameEngine::LoadLevelFromXML(const std::string& fileName) {
+    TKovParser parser;
+    if (!ReadLevelKeyedXml(fileName, "Level", parser)) return false;
 
     std::vector<std::string> oldPictures = Level.LevelPictures;
     ClearLevel();

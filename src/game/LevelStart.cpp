@@ -1,6 +1,5 @@
 // Starting a level: the scene's level list, loading a level and its intro (the scene scrolls into
 // place, a short pause, then play), and the developer's way in without menus (--play-level).
-#include "data/KovCrypt.h"
 #include "data/KovLog.h"
 #include "data/KovParser.h"
 #include "shell/KovGameEngine.h"
@@ -22,25 +21,8 @@ void TKovGameEngine::LoadScene(int32_t number) {
     KovGuard("Exception error in TKovGameEngine.LoadScene!", [&] {
         if (options_.Scene && DeveloperMode()) number = *options_.Scene;
         const std::string name = "Scene" + std::to_string(number) + ".xml";
-        TMemoryStream* entry = Folder ? Folder->Fetch(name) : nullptr;
-        if (!entry) {
-            WriteLog("Scene " + name + " is not in the archive");
-            return;
-        }
-        std::string text(entry->View());
-        if (!IsPlainText(text)) {
-            TMemoryStream source(text), plain;
-            CryptStream(source, plain, LevelKey);
-            if (!IsPlainText(plain)) {
-                WriteLog("Scene " + name +
-                         " is neither plain text nor enciphered with the level key");
-                return;
-            }
-            text.assign(plain.View());
-        }
         TKovParser parser;
-        parser.LoadFromText(text);
-        if (parser.TagCount() == 0) throw KovException(name + "XML file does not has tags!");
+        if (!ReadLevelKeyedXml(name, "Scene", parser)) return;
         const TKovXMLTag* root = parser.TagAt(0);
         if (root->Name != "ZorvanTrip_Scene") {
             WriteLog("Scene " + name + ": the root is not ZorvanTrip_Scene");

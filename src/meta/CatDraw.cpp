@@ -9,6 +9,7 @@
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
 #include "meta/CatPictures.h"
+#include "meta/EffectBox.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -33,17 +34,6 @@ constexpr const char* kIdle = "cat_idle1.png";
 constexpr const char* kReactions[] = {"cat_flake1.png", "cat_play1.png", "cat_otrah1.png",
                                       "cat_scared1.png"};
 
-bool HasBox(const TRect& r) {
-    return r.Left != TKovGameEngine::kNoEffectBox.Left;
-}
-
-TRect Union(const TRect& a, const TRect& b) {
-    if (!HasBox(a)) return b;
-    if (!HasBox(b)) return a;
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
-}
-
 }  // namespace
 
 void TKovGameEngine::DrawCat(const std::string& target) {
@@ -63,7 +53,7 @@ void TKovGameEngine::DrawCat(const std::string& target) {
             TRect box = kNoEffectBox;
             DrawKovParticleEffect(effect, target, cat.X - s, cat.Y, box, &kSceneArea,
                                   static_cast<uint8_t>(alpha), kWhite, tint);
-            drawn = Union(drawn, box);
+            drawn = JoinEffectBoxes(drawn, box);
         };
         // A new mood fades in over the old one, which fades out.
         TKovParticleEffect* current = effectOf(cat.CatMood);
@@ -90,10 +80,10 @@ void TKovGameEngine::DrawCat(const std::string& target) {
             if (size.X > 0 && size.Y > 0) {
                 DrawwithClipper(kBubble, target, nullptr, highlight, kWhite,
                                 static_cast<uint8_t>(b), kSceneArea, size.Y, size.X, at.Y, at.X);
-                drawn =
-                    Union(drawn, {std::max(at.X, kSceneArea.Left), std::max(at.Y, kSceneArea.Top),
-                                  std::min(at.X + size.X, kSceneArea.Right + 1),
-                                  std::min(at.Y + size.Y, kSceneArea.Bottom + 1)});
+                drawn = JoinEffectBoxes(
+                    drawn, {std::max(at.X, kSceneArea.Left), std::max(at.Y, kSceneArea.Top),
+                            std::min(at.X + size.X, kSceneArea.Right + 1),
+                            std::min(at.Y + size.Y, kSceneArea.Bottom + 1)});
             }
             const char* picture = kThoughtPictures[mind];
             const TPoint thought = SurfEngine->GetSurfaceSize(picture);
@@ -105,8 +95,8 @@ void TKovGameEngine::DrawCat(const std::string& target) {
         }
         // What the cat covered last frame is refreshed with what it covers now, so that a mood
         // that ended or a bubble that went leaves nothing behind.
-        const TRect refresh = Union(drawn, CatBox);
-        if (HasBox(refresh) && refresh.Right > refresh.Left && refresh.Bottom > refresh.Top)
+        const TRect refresh = JoinEffectBoxes(drawn, CatBox);
+        if (HasEffectBox(refresh) && refresh.Right > refresh.Left && refresh.Bottom > refresh.Top)
             InvalidRects.push_back(refresh);
         CatBox = drawn;
     });

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "data/KovLog.h"
+#include "meta/EffectBox.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -272,11 +273,6 @@ bool DrawParticles(TKovGameEngine& engine, const TKovParticleEffect& effect,
     return drawn;
 }
 
-TRect Union(const TRect& a, const TRect& b) {
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
-}
-
 bool Started(uint32_t start, uint32_t now) {
     return static_cast<int32_t>(now - start) >= 0;
 }
@@ -318,7 +314,7 @@ void TKovGameEngine::DrawKovScreenEffects(const std::string& target, TScreenEffe
         box.Right = std::min(box.Right, 799);
         box.Bottom = std::min(box.Bottom, 599);
         const TRect own{box.Left, box.Top, box.Right + 1, box.Bottom + 1};
-        InvalidRects.push_back(remembered ? Union(own, *remembered) : own);
+        InvalidRects.push_back(remembered ? JoinRects(own, *remembered) : own);
         remembered = own;
     } catch (...) {
         throw KovException("Exception error it TKovGameEngine.DrawKovScreenEffects!");
@@ -346,7 +342,7 @@ void TKovGameEngine::DrawSingleEffect(TKovParticleEffect* effect, const std::str
         // An effect that draws nothing now (gone, not started yet, every particle faded) leaves
         // the area the caller remembers refreshed once, so it leaves no trail.
         auto forgetBox = [&] {
-            if (box.Left == -1000) return;
+            if (!HasEffectBox(box)) return;
             InvalidRects.push_back(box);
             box = kNoEffectBox;
         };
@@ -371,7 +367,7 @@ void TKovGameEngine::DrawSingleEffect(TKovParticleEffect* effect, const std::str
         }
         // The area the caller remembers from the last frame is refreshed with this one.
         const TRect drawn{own.Left, own.Top, own.Right + 1, own.Bottom + 1};
-        InvalidRects.push_back(box.Left != -1000 ? Union(drawn, box) : drawn);
+        InvalidRects.push_back(JoinEffectBoxes(drawn, box));
         box = drawn;
     } catch (...) {
         throw KovException("Exception error in TKovGameEngine.DrawKovParticleEffect!");
@@ -391,7 +387,7 @@ void TKovGameEngine::DrawCursor(const std::string& target) {
         TRect box = kNoBox;
         if (!DrawParticles(*this, *effect, call, box)) return;
         // The next frame refreshes where the pointer is now and where it was before.
-        CursorRect = LastCursorBox ? Union(box, *LastCursorBox) : box;
+        CursorRect = LastCursorBox ? JoinRects(box, *LastCursorBox) : box;
         LastCursorBox = box;
     });
 }

@@ -4,7 +4,6 @@
 // points, done, current and to come.
 #include <algorithm>
 
-#include "data/KovCrypt.h"
 #include "data/KovLog.h"
 #include "data/KovParser.h"
 #include "data/SFunctions.h"
@@ -55,25 +54,8 @@ TIntegers FragList(const std::string& text) {
 
 bool TKovGameEngine::ReadCompletedLevel(int32_t index, TKovParser& parser) {
     if (index < 0 || static_cast<size_t>(index) >= Game.LevelFiles.size()) return false;
-    const std::string& name = Game.LevelFiles[static_cast<size_t>(index)];
-    TMemoryStream* entry = Folder ? Folder->Fetch(name) : nullptr;
-    if (!entry) {
-        WriteLog("Scene: the finished level " + name + " is not in the archive");
-        return false;
-    }
-    std::string text(entry->View());
-    if (!IsPlainText(text)) {
-        TMemoryStream source(text), plain;
-        CryptStream(source, plain, LevelKey);
-        if (!IsPlainText(plain)) {
-            WriteLog("Scene: the finished level " + name + " does not decipher");
-            return false;
-        }
-        text.assign(plain.View());
-    }
-    parser.LoadFromText(text);
-    if (parser.TagCount() == 0) throw KovException(name + "XML file does not has tags!");
-    return true;
+    return ReadLevelKeyedXml(Game.LevelFiles[static_cast<size_t>(index)],
+                             "Scene: the finished level", parser);
 }
 
 void TKovGameEngine::MakeSceneBack() {

@@ -8,6 +8,7 @@
 #include "game/Catalogue.h"
 #include "game/Layers.h"
 #include "game/Placement.h"
+#include "meta/EffectBox.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -448,13 +449,7 @@ void TKovGameEngine::DrawSteck(const std::string& target) {
                 TRect box = kNoEffectBox;
                 DrawKovParticleEffect(Game.BombEffect.get(), target, x + 27, y + 21, box, nullptr,
                                       255, 0, 0);
-                if (box.Left != kNoEffectBox.Left)
-                    bombs =
-                        bombs.Left == kNoEffectBox.Left
-                            ? box
-                            : TRect{std::min(bombs.Left, box.Left), std::min(bombs.Top, box.Top),
-                                    std::max(bombs.Right, box.Right),
-                                    std::max(bombs.Bottom, box.Bottom)};
+                bombs = JoinEffectBoxes(bombs, box);
                 --a;
             } else if (f.Kind == fkStar || f.FishType >= Catalogue.CompFishkaTypes.size() ||
                        Catalogue.CompFishkaTypes[f.FishType].Count <= 1) {
@@ -465,7 +460,7 @@ void TKovGameEngine::DrawSteck(const std::string& target) {
                 a -= 4;  // a piece of four cells fills four slots
             }
         }
-        if (BombBox.Left != kNoEffectBox.Left) InvalidRects.push_back(BombBox);
+        if (HasEffectBox(BombBox)) InvalidRects.push_back(BombBox);
         BombBox = bombs;
     });
 }

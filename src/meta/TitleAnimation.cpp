@@ -8,6 +8,7 @@
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
 #include "game/Catalogue.h"
+#include "meta/EffectBox.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -22,15 +23,6 @@ constexpr int32_t kWhite = 0xFFFFFF;
 // The comment frame waits this long after the map opens, then fades in over kThinkFade.
 constexpr int32_t kThinkDelay = 1000;
 constexpr int32_t kThinkFade = 500;
-
-bool HasBox(const TRect& r) {
-    return r.Left != -1000;
-}
-
-TRect Union(const TRect& a, const TRect& b) {
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
-}
 
 }  // namespace
 
@@ -88,14 +80,14 @@ void TKovGameEngine::DrawCatTrack(const std::string& target) {
                 const auto alpha = static_cast<uint8_t>(TitleFishAlpha(row, fish.Y));
                 SurfEngine->DrawWithAlphaChannel(picture, target, fish.X, fish.Y, alpha);
                 const TPoint size = SurfEngine->GetSurfaceSize(picture);
-                box = Union(box, {fish.X, fish.Y, fish.X + size.X, fish.Y + size.Y});
+                box = JoinRects(box, {fish.X, fish.Y, fish.X + size.X, fish.Y + size.Y});
             }
         }
         InvalidRects.push_back(kFishBottom);
         // Wherever a fish was last frame and is now: a wide picture reaches past the brook.
-        if (HasBox(TitleFishBox)) InvalidRects.push_back(TitleFishBox);
+        if (HasEffectBox(TitleFishBox)) InvalidRects.push_back(TitleFishBox);
         TitleFishBox = box.Left <= box.Right ? box : kNoEffectBox;
-        if (HasBox(TitleFishBox)) InvalidRects.push_back(TitleFishBox);
+        if (HasEffectBox(TitleFishBox)) InvalidRects.push_back(TitleFishBox);
     });
 }
 
@@ -104,7 +96,7 @@ void TKovGameEngine::PostFormDraw(const std::string& formName) {
         if (formName != kTitleWindow) return;
         DrawCatTrack(kBufer);
         // Bubbles that rose off or burst since the last frame are refreshed too.
-        if (HasBox(TitleEffectBox)) InvalidRects.push_back(TitleEffectBox);
+        if (HasEffectBox(TitleEffectBox)) InvalidRects.push_back(TitleEffectBox);
         TRect box = CursorRect;
         DrawKovParticleEffect(Game.TitleEffect.get(), kBufer, 0, 0, box, nullptr, 255, 0, 0);
         TitleEffectBox = box;

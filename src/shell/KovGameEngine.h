@@ -292,6 +292,9 @@ class TKovGameEngine : public IKovScriptHost {
     // the archive lacks it, it does not become plain text or its checks refuse it (the caller
     // goes back to the title); a broken tag raises.
     bool LoadLevelFromXML(const std::string& fileName);
+    // Parses an archive entry written as plain XML or enciphered with the level key (levels and
+    // scenes); false, with a log line starting with what, when it is missing or undecipherable.
+    bool ReadLevelKeyedXml(const std::string& name, const std::string& what, TKovParser& parser);
     std::vector<std::string> LevelFaults;  // what the checks of the last level load found
     int32_t FragAt(int32_t x, int32_t y, int32_t layer) const;
     bool InspectConnects(int32_t frag, int32_t fishType, int32_t layer, bool warn);
