@@ -4,9 +4,11 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zv::paint {
 
@@ -46,6 +48,36 @@ inline void WritePng(cairo_surface_t* surface, const std::string& path) {
     cairo_surface_flush(surface);
     if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error(path + ": cannot be written");
+}
+
+// A picture of a painter's list: its archive entry name, its size and what paints it on a clear
+// canvas of that size.
+struct NamedPicture {
+    const char* Name;
+    int Width, Height;
+    std::function<void(cairo_t*)> Paint;
+};
+
+// Paints the picture on a new transparent canvas; throws when cairo fails.
+inline Surface PaintPicture(const NamedPicture& picture) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.Width, picture.Height));
+    {
+        Context cr(cairo_create(surface.get()));
+        cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_GOOD);
+        picture.Paint(cr.get());
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+            throw std::runtime_error(std::string("cairo failed painting ") + picture.Name);
+    }
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+// The picture of that name in the list; throws "no <what> picture is called <name>" otherwise.
+inline const NamedPicture& FindPicture(const std::vector<NamedPicture>& pictures,
+                                       const std::string& name, const std::string& what) {
+    for (const NamedPicture& p : pictures)
+        if (name == p.Name) return p;
+    throw std::runtime_error("no " + what + " picture is called " + name);
 }
 
 }  // namespace zv::paint

@@ -267,11 +267,7 @@ void Paint(cairo_t* cr) {
     cairo_pattern_destroy(p);
 }
 
-struct Picture {
-    const char* Name;
-    int Width, Height;
-    std::function<void(cairo_t*)> Paint;
-};
+using Picture = paint::NamedPicture;
 
 const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> pictures = {
@@ -309,20 +305,6 @@ const std::vector<Picture>& Pictures() {
     return pictures;
 }
 
-void WritePicture(const Picture& picture, const std::string& path) {
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.Width, picture.Height));
-    {
-        Context cr(cairo_create(surface.get()));
-        cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_GOOD);
-        picture.Paint(cr.get());
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-            throw std::runtime_error(std::string("cairo failed painting ") + picture.Name);
-    }
-    cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("can not write " + path);
-}
-
 }  // namespace
 
 std::vector<std::string> ParticlePictureNames() {
@@ -341,13 +323,9 @@ int RunParticlesCommand(const std::vector<std::string>& args) {
             names.push_back(args[i]);
     }
     if (out.empty()) throw std::runtime_error("--out DIR is missing");
-    for (const std::string& name : names) {
-        const Picture* found = nullptr;
-        for (const Picture& p : Pictures())
-            if (name == p.Name) found = &p;
-        if (!found) throw std::runtime_error("no particle picture is called " + name);
-        WritePicture(*found, out + "/" + name);
-    }
+    for (const std::string& name : names)
+        paint::WritePng(paint::PaintPicture(paint::FindPicture(Pictures(), name, "particle")).get(),
+                        out + "/" + name);
     return 0;
 }
 

@@ -551,11 +551,7 @@ void MapPointNow(cairo_t* cr) {
     Bead(cr, 16, 16, 6, kWaterLight, kWater, kWaterEdge);
 }
 
-struct Picture {
-    const char* Name;
-    int Width, Height;
-    std::function<void(cairo_t*)> Paint;
-};
+using Picture = paint::NamedPicture;
 
 const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> pictures = {
@@ -581,22 +577,6 @@ const std::vector<Picture>& Pictures() {
     return pictures;
 }
 
-Surface Paint(const Picture& picture) {
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.Width, picture.Height));
-    Context cr(cairo_create(surface.get()));
-    cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_GOOD);
-    picture.Paint(cr.get());
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(std::string("cairo failed painting ") + picture.Name);
-    cairo_surface_flush(surface.get());
-    return surface;
-}
-
-void Write(cairo_surface_t* surface, const std::string& path) {
-    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("can not write " + path);
-}
-
 // Everything where the game draws it, over a plain scene, for a person to look at.
 void WriteSheet(const std::string& path) {
     Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 600));
@@ -611,7 +591,7 @@ void WriteSheet(const std::string& path) {
     auto place = [&](const char* name, double x, double y) {
         for (const Picture& p : Pictures()) {
             if (std::string(name) != p.Name) continue;
-            Surface s = Paint(p);
+            Surface s = paint::PaintPicture(p);
             cairo_set_source_surface(cr.get(), s.get(), x, y);
             cairo_paint(cr.get());
         }
@@ -631,7 +611,7 @@ void WriteSheet(const std::string& path) {
     place("GamePlay_Left.png", 0, 30);
     place("GamePlay_Top.png", 0, 0);
     place("GamePlay_Right.png", 795, 30);
-    Write(sheet.get(), path);
+    paint::WritePng(sheet.get(), path);
 }
 
 }  // namespace
@@ -654,13 +634,10 @@ int RunUiCommand(const std::vector<std::string>& args) {
             names.push_back(args[i]);
     }
     if (out.empty()) throw std::runtime_error("--out DIR is missing");
-    for (const std::string& name : names) {
-        const Picture* found = nullptr;
-        for (const Picture& p : Pictures())
-            if (name == p.Name) found = &p;
-        if (!found) throw std::runtime_error("no interface picture is called " + name);
-        Write(Paint(*found).get(), out + "/" + name);
-    }
+    for (const std::string& name : names)
+        paint::WritePng(
+            paint::PaintPicture(paint::FindPicture(Pictures(), name, "interface")).get(),
+            out + "/" + name);
     if (!sheet.empty()) WriteSheet(sheet);
     return 0;
 }
