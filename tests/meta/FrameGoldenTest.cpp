@@ -4,8 +4,6 @@
 // with its offer and on its way into a reaction, the map and the title.
 // After a deliberate change of the drawing or of the content, run with ZV_UPDATE_GOLDEN=1 and look
 // at the new pictures in tests/meta/golden/ before committing them.
-#include <png.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,26 +11,11 @@
 
 #include "BuildConfig.h"
 #include "DrawTestSupport.h"
+#include "GoldenPicture.h"
 #include "data/KovRandom.h"
 #include "game/Bonuses.h"
 
 namespace {
-
-struct TRgb {
-    uint32_t Width = 0, Height = 0;
-    std::vector<uint8_t> Pixels;
-};
-
-bool ReadRgb(const std::string& path, TRgb& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    out.Width = image.width;
-    out.Height = image.height;
-    out.Pixels.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr) != 0;
-}
 
 class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_t> {
   protected:
@@ -105,9 +88,10 @@ class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_
             std::filesystem::copy_file(shot, golden,
                                        std::filesystem::copy_options::overwrite_existing);
         }
-        TRgb want, got;
-        ASSERT_TRUE(ReadRgb(golden, want)) << golden << " is missing: run with ZV_UPDATE_GOLDEN=1";
-        ASSERT_TRUE(ReadRgb(shot, got));
+        TRgbPicture want, got;
+        ASSERT_TRUE(ReadRgbPng(golden, want))
+            << golden << " is missing: run with ZV_UPDATE_GOLDEN=1";
+        ASSERT_TRUE(ReadRgbPng(shot, got));
         ASSERT_EQ(got.Width, want.Width);
         ASSERT_EQ(got.Height, want.Height);
         size_t differing = 0;

@@ -2,13 +2,13 @@
 // engine's glyph blit in both pixel modes, compared pixel for pixel with a stored picture.
 // ZV_UPDATE_GOLDEN=1 in the environment writes the pictures anew.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "GoldenPicture.h"
 #include "data/MemoryStream.h"
 #include "render/KovFontEngine.h"
 #include "render/SurfEngine.h"
@@ -43,22 +43,6 @@ class FrameGraphic : public IKovGraphic {
     TSurfEngine& surfaces_;
     TKovFontEngine& fonts_;
 };
-
-struct Rgb {
-    uint32_t Width = 0, Height = 0;
-    std::vector<uint8_t> Pixels;
-};
-
-bool ReadRgb(const std::string& file, Rgb& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    out.Width = image.width;
-    out.Height = image.height;
-    out.Pixels.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr) != 0;
-}
 
 struct GoldenCase {
     const char* Font;
@@ -99,9 +83,9 @@ TEST_P(FontGolden, LineOfTextMatchesTheStoredPicture) {
         std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
         std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
     }
-    Rgb want, got;
-    ASSERT_TRUE(ReadRgb(golden, want)) << golden << " is missing: run with ZV_UPDATE_GOLDEN=1";
-    ASSERT_TRUE(ReadRgb(shot, got));
+    TRgbPicture want, got;
+    ASSERT_TRUE(ReadRgbPng(golden, want)) << golden << " is missing: run with ZV_UPDATE_GOLDEN=1";
+    ASSERT_TRUE(ReadRgbPng(shot, got));
     ASSERT_EQ(got.Width, want.Width);
     ASSERT_EQ(got.Height, want.Height);
     size_t differing = 0;
