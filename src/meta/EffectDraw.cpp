@@ -96,28 +96,29 @@ TRect ParticleFrameRect(TPoint size, int32_t frames, int32_t frame, int32_t perL
     return {column * fw, row * fh, (column + 1) * fw - 1, (row + 1) * fh - 1};
 }
 
+namespace {
+
+// One axis of ClipToBounds: the source runs first..last (inclusive) and lands at pos; the bounds
+// run low..high (inclusive). False when nothing of it lands inside.
+bool ClipAxis(int32_t& first, int32_t& last, int32_t& pos, int32_t low, int32_t high) {
+    const int32_t n = last - first + 1;
+    if (pos > high || int64_t{pos} + n <= low) return false;
+    if (int64_t{pos} + n - 1 > high) last -= pos + n - 1 - high;
+    if (pos < low) {
+        first += low - pos;
+        pos = low;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ClipToBounds(TRect& source, int32_t& x, int32_t& y, const TRect& bounds) {
     // Inclusive source rectangle; the bounds include their right and bottom edges.
-    const int32_t h = source.Bottom - source.Top + 1, w = source.Right - source.Left + 1;
-    if (h <= 0 || w <= 0) return false;
-    if (y >= bounds.Top && y <= bounds.Bottom) {
-        if (int64_t{y} + h - 1 > bounds.Bottom) source.Bottom -= y + h - 1 - bounds.Bottom;
-    } else if (y < bounds.Top && int64_t{y} + h > bounds.Top) {
-        if (int64_t{y} + h - 1 > bounds.Bottom) source.Bottom -= y + h - 1 - bounds.Bottom;
-        source.Top += bounds.Top - y;
-        y = bounds.Top;
-    } else {
+    if (source.Bottom < source.Top || source.Right < source.Left) return false;
+    if (!ClipAxis(source.Top, source.Bottom, y, bounds.Top, bounds.Bottom) ||
+        !ClipAxis(source.Left, source.Right, x, bounds.Left, bounds.Right))
         return false;
-    }
-    if (x >= bounds.Left && x <= bounds.Right) {
-        if (int64_t{x} + w - 1 > bounds.Right) source.Right -= x + w - 1 - bounds.Right;
-    } else if (x < bounds.Left && int64_t{x} + w > bounds.Left) {
-        if (int64_t{x} + w - 1 > bounds.Right) source.Right -= x + w - 1 - bounds.Right;
-        source.Left += bounds.Left - x;
-        x = bounds.Left;
-    } else {
-        return false;
-    }
     return source.Right >= source.Left && source.Bottom >= source.Top;
 }
 
