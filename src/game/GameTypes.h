@@ -157,7 +157,14 @@ struct TLayer {
     TIntegers Occupied;
     TIntegers OccupiedTypes;   // simple type (index into FishkasTypes) of the component
     TIntegers OccupiedPieces;  // index into Fishkas
-    TPoints PictureMap;        // (frag, picture index) pairs
+
+    // Records a piece's cell lying on the frag, keeping the three lists in step.
+    void Occupy(int32_t frag, int32_t type, int32_t piece) {
+        Occupied.push_back(frag);
+        OccupiedTypes.push_back(type);
+        OccupiedPieces.push_back(piece);
+    }
+    TPoints PictureMap;  // (frag, picture index) pairs
     TIntegers FallOffsets, FallSpeeds;
     TIntegers PlateVariants;  // per frag, 0 .. 2
     std::vector<TLayerLight> Lights;

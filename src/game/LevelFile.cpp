@@ -199,9 +199,7 @@ struct Reader {
             p.X = a.X;
             p.Y = a.Y;
             p.State = fsBoard;
-            layer.Occupied.push_back(lastFrag);
-            layer.OccupiedTypes.push_back(lastType);
-            layer.OccupiedPieces.push_back(static_cast<int32_t>(fishkas.size()));
+            layer.Occupy(lastFrag, lastType, static_cast<int32_t>(fishkas.size()));
             fishkas.push_back(p);
         }
     }

@@ -127,11 +127,8 @@ void TKovGameEngine::LeftMouseDownInGamePlay(int32_t x, int32_t y) {
             piece.State = fsBoard;
             const TComplexFishkaType& type = Catalogue.CompFishkaTypes[piece.FishType];
             TLayer& l = Level.Layers[static_cast<size_t>(layer)];
-            for (size_t j = 0; j < frags.size(); ++j) {
-                l.Occupied.push_back(frags[j]);
-                l.OccupiedTypes.push_back(type.Components[j].FishType);
-                l.OccupiedPieces.push_back(p);
-            }
+            for (size_t j = 0; j < frags.size(); ++j)
+                l.Occupy(frags[j], type.Components[j].FishType, p);
             for (int32_t f : frags) CheckBonusPresent(layer, f);
             CheckColorFishka(layer, frags.front());
             AddFishkaScore(p);
@@ -203,9 +200,7 @@ void TKovGameEngine::PutStarFishka() {
             star.X = anchor.X;
             star.Y = anchor.Y;
             star.State = fsBoard;
-            l.Occupied.push_back(f);
-            l.OccupiedTypes.push_back(type);
-            l.OccupiedPieces.push_back(p);
+            l.Occupy(f, type, p);
             const auto layer = static_cast<int32_t>(li);
             CheckBonusPresent(layer, f);
             CheckColorFishka(layer, f);
