@@ -144,6 +144,14 @@ void TKovParticle::SetPathOffset(int32_t offset) {
         Params[0].Own->PathOffset = offset;
 }
 
+void TKovParticle::ShiftClock(uint32_t ms) {
+    BirthTime += ms;
+    CurrentTime += ms;
+    // Shared morphs are set to the birth before each evaluation; own copies keep their start.
+    for (TKovParticleParam& param : Params)
+        if (param.Own) param.Own->SetStartTime(param.Own->StartTime() + static_cast<int32_t>(ms));
+}
+
 void TKovParticle::UpdateParticle(uint32_t time) {
     CurrentTime = time;
     if (!FTemplate) return;

@@ -159,6 +159,13 @@ void TKovParticleEffect::UpdateEffect(uint32_t time) {
                (FHasMinParticles && FMinParticles >= FParticleCount);
 }
 
+void TKovParticleEffect::ShiftClock(uint32_t ms) {
+    FStartTime += ms;
+    FCurrentTime += ms;
+    for (int32_t i = 0; i < FSystems.Count(); ++i)
+        if (TKovParticleSystem* s = FSystems.System(i)) s->ShiftClock(ms);
+}
+
 void TKovParticleEffect::SetLifetime(uint32_t ms) {
     FHasLifetime = ms != std::numeric_limits<uint32_t>::max();
     FLifetime = FHasLifetime ? ms : 0;

@@ -120,6 +120,12 @@ void TKovParticleSystem::AddParticles(int32_t n, bool spread) {
     LastThrowTime = now;
 }
 
+void TKovParticleSystem::ShiftClock(uint32_t ms) {
+    LastThrowTime += ms;
+    EmissionStart += ms;
+    for (auto& p : FParticles) p->ShiftClock(ms);
+}
+
 void TKovParticleSystem::UpdateSystem(uint32_t time) {
     // Removal keeps the order (the drawing draws in creation order) and compacts in place.
     int64_t count = ParticleCount();

@@ -149,6 +149,8 @@ class TKovParticle : public TKovBaseObject {
     void CreateParticle(const TKovParticleTemplate& tmpl, uint32_t time,
                         TKovParticleSystem* system);
     void SetPathOffset(int32_t offset);
+    // Moves the particle's birth, last update and its own morphs' starts later by ms.
+    void ShiftClock(uint32_t ms);
     // Evaluates every parameter at time; leaves the live range: Dead, and the update stops there.
     virtual void UpdateParticle(uint32_t time);
     uint32_t Age() const { return CurrentTime - BirthTime; }
@@ -222,6 +224,8 @@ class TKovParticleSystem : public TKovBaseObject {
     // k x InitInterval ahead on its path.
     void AddParticles(int32_t n, bool spread);
     void UpdateSystem(uint32_t time);
+    // Moves the last throw, the emission's start and every particle's times later by ms.
+    void ShiftClock(uint32_t ms);
     // The discard slot's cooling shown on the effect (see ThrowInterval).
     void SetTimingValue(uint32_t ms) { ThrowInterval = ms; }
     // Frees every particle (and the spare ones).
@@ -267,8 +271,10 @@ class TKovParticleEffect : public TKovBaseObject {
     // 0xFFFFFFFF clears the lifetime, any other value sets it.
     void SetLifetime(uint32_t ms);
     uint32_t Age() const { return FCurrentTime - FStartTime; }
-    // Moves the effect's start later by ms, so a pause does not count towards its lifetime.
-    void DelayStart(uint32_t ms) { FStartTime += ms; }
+    // Moves every time the effect keeps (its start and last update, its systems' throws and
+    // emissions, its particles' births and their own morphs) later by ms: an effect that was not
+    // updated during a pause of ms goes on after it exactly where it stopped.
+    void ShiftClock(uint32_t ms);
     // Every system's timing value (see TKovParticleSystem::ThrowInterval).
     void SetTimingValue(uint32_t ms);
 

@@ -47,8 +47,9 @@ int32_t TKovPiecewiseFunc::GetParamIdx(std::string_view name) const {
             }
             n = n * 10 + (c - '0');
         }
-        // Only points the path has: a later SetParam cannot fail then.
-        if (whole && n >= 1 && n <= VertexCount) return n;
+        // Any point: the game gives a glide its path only after the file is loaded, and a
+        // value for a point the path does not have is skipped when it is applied.
+        if (whole && n >= 1) return n;
     }
     ThrowInvalidParamName(name);
 }

@@ -133,7 +133,7 @@ std::string RainDropText(const TRainDrop& drop) {
            std::to_string(drop.Colour);
 }
 
-void ShiftPlayTimeStamps(TGame& game, TLevel& level, int32_t d) {
+void ShiftPlayTimeStamps(TGame& game, TLevel& level, TFishkas& fishkas, int32_t d) {
     ShiftLevelTimeStamps(level, d);
     auto shift = [d](int32_t& stamp) {
         if (stamp != -1) stamp += d;
@@ -145,4 +145,13 @@ void ShiftPlayTimeStamps(TGame& game, TLevel& level, int32_t d) {
     shift(level.RecolourTime);
     shift(level.FreeDiscardUntil);
     shift(game.Cat.PendingTime);
+    for (TFishka& f : fishkas) shift(f.MoveEndTime);
+    shift(level.ScrollStartTime);
+    shift(level.StepTime);
+    shift(game.ReadyTime);
+    shift(game.SparkleEnd);
+    shift(game.LevelDoneTime);
+    shift(game.AlertTime);
+    shift(game.DelayedRedrawTime);
+    shift(game.DelayedInvalidateTime);
 }

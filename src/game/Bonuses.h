@@ -71,5 +71,7 @@ std::string RainDropText(const TRainDrop& drop);
 
 // The game's time stamps that a pause must move on as well: the level's (see
 // ShiftLevelTimeStamps), the bonuses' birth times, the next bonus check, the cat's offer, the
-// magic's stamps and the cat's pending mood change. Unset stamps stay unset.
-void ShiftPlayTimeStamps(TGame& game, TLevel& level, int32_t d);
+// magic's stamps, the cat's pending mood change, the pieces' glides in the stack, and the steps
+// of the intro, the ready pause, a layer's fall and the finished building's reveal. Unset stamps
+// stay unset.
+void ShiftPlayTimeStamps(TGame& game, TLevel& level, TFishkas& fishkas, int32_t d);

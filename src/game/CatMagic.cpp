@@ -74,8 +74,10 @@ void TKovGameEngine::MakeCatMind() {
                         e.Effect->StartEffect(FrameNow);
                         e.Effect->Init();
                     }
+                    // The explosion draws its own sparks; the piece's picture is the "Fishka"
+                    // entry's above.
                     CreateEffectFromTemplate("BombFishka", Game.BreakFishkaEffect.get(), cx, cy, at,
-                                             picture, false, nullptr, false, true, 0);
+                                             std::string(), false, nullptr, false, true, 0);
                     if (reached >= 0 && reached % 4 == 0)
                         AddSoundEffect("CatMagicBomb.ogg", at, 0, 0, 0, 0);
                     for (int32_t& slot : Steck)

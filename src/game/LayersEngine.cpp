@@ -107,7 +107,12 @@ void TKovGameEngine::TickLayerFallTimer(uint32_t now) {
         Level.JustOpenedLayer = -1;
         Level.NextFishkaTime = static_cast<int32_t>(now) + Level.NewFishkaPeriod;
         Level.LastActionTime = static_cast<int32_t>(FrameNow);
-        if (!AllLayersComplete(Level)) return;
+        if (!AllLayersComplete(Level)) {
+            // The falling state's background has no board: play gets its own again.
+            DrawGameStateBackground();
+            InvalidateWholeScreen();
+            return;
+        }
 
         Level.LevelDone = true;
         Game.LevelIndex += 1;

@@ -63,21 +63,23 @@ bool TKovGameEngine::LoadLevelFromXML(const std::string& fileName) {
     }
 
     KovGuard("Exception error in TKovGameEngine.LoadLevelFromXML!", [&] {
-        for (const TLevelEffectSpec& e : result.Effects) {
-            KovGuard("Error in LevelEffects tag in " + fileName, [&] {
-                CreateKovEffectFromFile(Level.LevelEffects, e.Name, e.FileName, e.X, e.Y, -1,
-                                        std::string(), false, &kLevelEffectBounds, e.Scrollable,
-                                        std::string(), -1, e.Visible, e.Period);
-                const TPartEffect& made = Level.LevelEffects.back();
-                if (made.Effect)
-                    for (int32_t s = 0; s < made.Effect->SystemCount(); ++s)
-                        if (const TKovParticleSystem* sys = made.Effect->System(s))
-                            if (!sys->Resource.empty() &&
-                                std::find(Level.LevelPictures.begin(), Level.LevelPictures.end(),
-                                          sys->Resource) == Level.LevelPictures.end())
-                                Level.LevelPictures.push_back(sys->Resource);
-            });
-        }
+        KovGuard("LevelEffects tag error!", [&] {
+            for (const TLevelEffectSpec& e : result.Effects)
+                KovGuard("Error in LevelEffects tag in " + fileName, [&] {
+                    CreateKovEffectFromFile(Level.LevelEffects, e.Name, e.FileName, e.X, e.Y, -1,
+                                            std::string(), false, &kLevelEffectBounds, e.Scrollable,
+                                            std::string(), -1, e.Visible, e.Period);
+                    const TPartEffect& made = Level.LevelEffects.back();
+                    if (made.Effect)
+                        for (int32_t s = 0; s < made.Effect->SystemCount(); ++s)
+                            if (const TKovParticleSystem* sys = made.Effect->System(s))
+                                if (!sys->Resource.empty() &&
+                                    std::find(Level.LevelPictures.begin(),
+                                              Level.LevelPictures.end(),
+                                              sys->Resource) == Level.LevelPictures.end())
+                                    Level.LevelPictures.push_back(sys->Resource);
+                });
+        });
         for (const TLevelSoundSpec& s : result.Sounds)
             AddSoundEffect(s.Name, static_cast<int32_t>(FrameNow), 1, s.Period, s.WorkPeriod,
                            s.PausePeriod);

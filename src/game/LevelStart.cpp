@@ -120,6 +120,8 @@ void TKovGameEngine::StartCommandLineLevel() {
                  std::to_string(play.Scene));
         Game.Scene = play.Scene;
         LoadScene(play.Scene);
+        // As the map leaves it: the scene picture shows the levels before this one finished.
+        Game.LevelIndex = play.Index;
         // The level is started as from the map, which has put the title's pictures away.
         Game.State = gsMap;
         StartLevel(play.Index);

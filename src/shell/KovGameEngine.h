@@ -160,6 +160,11 @@ class TKovGameEngine : public IKovScriptHost {
     void PresentMemorySurface(const TRect* rect);
     // AppIdle's presentation of RedrawRects from "MemorySurface".
     void PresentRedrawRects();
+    // While the game clock is paused, the rules and the effects that show them (the screen
+    // effects, the level's, the cat's moods, the discard slot and the bomb) stand still; the
+    // resume moves every stamp and effect that existed before the pause on by its length, so that
+    // play goes on exactly where it stopped. A pause ends in play, or in any state but a window's
+    // once the loop runs again (the focus has come back).
     void PauseGameTime();
     void ResumeGameTime();
     void InvalidateWholeScreen();
@@ -233,6 +238,8 @@ class TKovGameEngine : public IKovScriptHost {
     // whole game.
     void TickEffectsTimer(uint32_t now);
     void TickScreenEffects(TScreenEffects& list, uint32_t now);
+    // Moves the effects that stand still during a pause on by ms (see PauseGameTime).
+    void ShiftPlayEffects(uint32_t ms);
     // The stack holder and the discard slot glide onto the screen, or off it when leaving.
     void CreateGamePlayElemetsEffect(bool leaving);
 

@@ -20,7 +20,14 @@ void TKovGameEngine::AppIdle(bool& done) {
     if (!displayReady_) return;
     TickTimer(FrameNow);
     if (!SurfEngine) return;
-    DrawScene();
+    try {
+        DrawScene();
+    } catch (const std::exception&) {
+        // A frame that can not be drawn will not be drawn next time either: the message is
+        // shown once and the next call closes the window.
+        FatalError = true;
+        throw;
+    }
     PresentRedrawRects();
     LastFrameShown = !RedrawRects.empty();
     PrevMousePos = MousePos;
@@ -40,12 +47,14 @@ void TKovGameEngine::AppIdle(bool& done) {
 
 void TKovGameEngine::TickTimer(uint32_t now) {
     KovGuard("Exception error in TKovGameEngine.TickTimer!", [&] {
+        // A pause lasts while a window holds it; the loop runs again in any other state only
+        // once the focus has come back.
+        if (Game.State != gsWindow) ResumeGameTime();
         TickEffectsTimer(now);
         TickMusicTimer(now);
         TickInterface(now);
         switch (Game.State) {
             case gsPlay:
-                ResumeGameTime();
                 TickGamePlayTimer(now);
                 break;
             case gsLevelDone:
@@ -83,14 +92,13 @@ void TKovGameEngine::PauseGameTime() {
 
 void TKovGameEngine::ResumeGameTime() {
     if (!GamePaused) return;
-    int32_t d = static_cast<int32_t>(TickCount()) - Game.PauseStart;
-    // Every timed event of the board waits for the pause: the bonuses and the cat's offer too.
-    ShiftPlayTimeStamps(Game, Level, d);
-    // The cat's running mood waits too: its idle mood ending is what makes it think again.
-    if (d > 0)
-        for (auto& mood : Game.Cat.Moods)
-            if (mood) mood->DelayStart(static_cast<uint32_t>(d));
+    const int32_t d = static_cast<int32_t>(TickCount()) - Game.PauseStart;
     GamePaused = false;
+    if (d <= 0) return;
+    // Nothing of the play moved during the pause, so everything it holds moves on by the whole
+    // pause: the board's timed events, the bonuses, the cat's offer and moods, and the effects.
+    ShiftPlayTimeStamps(Game, Level, Fishkas, d);
+    ShiftPlayEffects(static_cast<uint32_t>(d));
 }
 
 void TKovGameEngine::AppMessage(int32_t message) {

@@ -201,9 +201,11 @@ void TKovGameEngine::TickScreenEffects(TScreenEffects& list, uint32_t now) {
 
 void TKovGameEngine::TickEffectsTimer(uint32_t now) {
     KovGuard("Exception error in TickEffectsTimer", [&] {
+        if (Game.CursorEffect) Game.CursorEffect->UpdateEffect(now);
+        // The play's effects stand still during a pause (see ShiftPlayEffects).
+        if (GamePaused) return;
         TickScreenEffects(Game.ScreenEffects, now);
         TickScreenEffects(Level.LevelEffects, now);
-        if (Game.CursorEffect) Game.CursorEffect->UpdateEffect(now);
         TickCatMoods(now);
         if (Game.State == gsPlay || Game.State == gsLayerFall || Game.State == gsWindow) {
             if (Game.DropSectionEffect) Game.DropSectionEffect->UpdateEffect(now);
@@ -214,6 +216,20 @@ void TKovGameEngine::TickEffectsTimer(uint32_t now) {
             if (Game.MapCatEffect) Game.MapCatEffect->UpdateEffect(now);
         }
     });
+}
+
+void TKovGameEngine::ShiftPlayEffects(uint32_t ms) {
+    const auto d = static_cast<int32_t>(ms);
+    for (TScreenEffects* list : {&Game.ScreenEffects, &Level.LevelEffects})
+        for (TPartEffect& e : *list) {
+            if (e.Effect) e.Effect->ShiftClock(ms);
+            if (e.EndTime > 0) e.EndTime += d;
+            if (e.RestartTime > 0) e.RestartTime += d;
+        }
+    for (auto& mood : Game.Cat.Moods)
+        if (mood) mood->ShiftClock(ms);
+    for (TKovParticleEffect* effect : {Game.DropSectionEffect.get(), Game.BombEffect.get()})
+        if (effect) effect->ShiftClock(ms);
 }
 
 void TKovGameEngine::LoadGameEffects() {

@@ -80,6 +80,14 @@ TEST_F(DirtyRectangles, PlayingALevelLeavesNothingBehind) {
         "--play-level 1:0");
 }
 
+TEST_F(DirtyRectangles, ALayerFallingAndPlayGoingOnLeaveNothingBehind) {
+    // Laid by hand on the first level, then finished with the developer key on the second.
+    ExpectSameFrames(std::string(kFirstLayerFallScript) + "move 420 330\nwait 6000\n",
+                     "--play-level 1:0");
+    DeveloperOptions();
+    ExpectSameFrames("wait 3000\nkey F2 ctrl\nmove 300 300\nwait 6000\n", "--play-level 2:0");
+}
+
 TEST_F(DirtyRectangles, TheCatsBubbleComingLitUpAndGoingLeavesNothingBehind) {
     // The idle cat offers its magic after 33 s of idling; the pointer over it lights it up; the
     // offer fades out after 30 s.

@@ -3,12 +3,29 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "BuildConfig.h"
+
+// Level 1:0 after its intro: the two pieces dealt at the start are laid on the ground layer,
+// which completes it and lets it fall.
+inline const char* kFirstLayerFallScript =
+    "wait 2000\n"
+    "click 547 563\n"
+    "move 365 260\n"
+    "frames 2\n"
+    "click 365 260\n"
+    "frames 2\n"
+    "click 516 538\n"
+    "move 365 306\n"
+    "frames 2\n"
+    "click 365 306\n";
 
 class GameRun : public ::testing::Test {
   public:
@@ -81,6 +98,55 @@ class GameRun : public ::testing::Test {
         picture.Height = image.height;
         picture.Rgba.resize(PNG_IMAGE_SIZE(image));
         return png_image_finish_read(&image, nullptr, picture.Rgba.data(), 0, nullptr) != 0;
+    }
+
+    // Turns on the developer keys for the runs that follow.
+    void DeveloperOptions() const {
+        std::ofstream(GameDir() + "/options.cfg", std::ios::trunc)
+            << "[Options]\r\nDebugMode=" << ZV_DEVELOPER_CODE << "\r\n";
+    }
+
+    // Compares a screenshot with the stored picture tests/e2e/golden/NAME pixel by pixel; with
+    // ZV_UPDATE_GOLDEN=1 the screenshot becomes the stored picture (look at it before
+    // committing). A mismatch names the number and the box of the differing pixels and leaves a
+    // picture of them beside the screenshot.
+    void ExpectGolden(const std::string& shot, const std::string& name) const {
+        const std::string golden = std::string(ZV_TEST_DATA_DIR) + "/golden/" + name;
+        if (std::getenv("ZV_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+            std::filesystem::copy_file(shot, golden,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        TPicture want, got;
+        ASSERT_TRUE(LoadPng(golden, want)) << golden << " is missing: run with ZV_UPDATE_GOLDEN=1";
+        ASSERT_TRUE(LoadPng(shot, got)) << shot;
+        ASSERT_EQ(got.Width, want.Width);
+        ASSERT_EQ(got.Height, want.Height);
+        size_t differing = 0;
+        uint32_t left = got.Width, top = got.Height, right = 0, bottom = 0;
+        std::vector<uint8_t> marks(got.Rgba.size(), 0);
+        for (uint32_t y = 0; y < got.Height; ++y)
+            for (uint32_t x = 0; x < got.Width; ++x) {
+                const size_t at = (size_t{y} * got.Width + x) * 4;
+                if (std::equal(&got.Rgba[at], &got.Rgba[at] + 3, &want.Rgba[at])) continue;
+                ++differing;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+                marks[at] = marks[at + 3] = 255;
+            }
+        if (differing == 0) return;
+        const std::string diff = shot + ".diff.png";
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = got.Width;
+        image.height = got.Height;
+        image.format = PNG_FORMAT_RGBA;
+        png_image_write_to_file(&image, diff.c_str(), 0, marks.data(), 0, nullptr);
+        ADD_FAILURE() << shot << " differs from " << golden << " in " << differing
+                      << " pixels within (" << left << ", " << top << ")-(" << right << ", "
+                      << bottom << "); the differing pixels are marked in " << diff;
     }
 
     std::filesystem::path dir_;

@@ -246,7 +246,7 @@ TEST(MorphTags, BadTagsAreRejectedWithTheirMessages) {
          "\"Speed\""},
         {R"(<Morph Name="M" Dim="2"><Functions><Function Name="Fly"/></Functions>)"
          R"(<Properties><Property Name="Fly.Point[3]">(1,1)</Property></Properties></Morph>)",
-         "parameter \"Point[3]\""},
+         "parameter index 3"},
         {R"(<Morph Name="M" Dim="2"><Properties><Property Name="Position">(1,2,3,4)</Property></Properties></Morph>)",
          "[TKovMorph.AddParamByTag]: Morph \"M\" property \"Position\": [StrToVect]"},
         {R"(<Morph Name="M" Dim="2"><Properties><Property Name="Scale">(1,1)..(2,x)</Property></Properties></Morph>)",

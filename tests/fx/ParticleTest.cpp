@@ -334,6 +334,71 @@ TEST(ParticleEffect, CopyRunsOnItsOwnPathAndParticles) {
     EXPECT_TRUE(copy.Finished);
 }
 
+TEST(ParticleEffect, InitialValueForAPathPointTheGlideGetsLaterLoadsAndRuns) {
+    // The game gives a glide its path after loading: a point named for it is taken at load, and
+    // skipped while the path does not have it yet.
+    const std::string xml = EffectXml(
+        R"(<Function Name="FContour" Dim="2" Type="piecewise"><Script>Ending Stop;</Script>)"
+        R"(</Function>)",
+        R"(<Morph Name="Glide" Dim="2"><Functions><Function Name="FContour"/></Functions></Morph>)",
+        R"(<Particle Name="P"><Parameter Name="Position" Dim="2" Morph="Glide" ClonedMorph="true">)"
+        R"(<InitMorphs><InitMorph Name="Glide"><Property Name="FContour.Point[2]">(300,300))"
+        R"(</Property></InitMorph></InitMorphs></Parameter></Particle>)",
+        R"(<ParticleSystem Name="S" Template="P"><InitParticles>1</InitParticles>)"
+        R"(</ParticleSystem>)");
+    auto original = Load(xml);
+    TKovParticleEffect copy;
+    ASSERT_TRUE(copy.Assign(original.get()));
+    auto* path = dynamic_cast<TKovPiecewiseFunc*>(copy.Function(copy.IndexOfFunction("FContour")));
+    ASSERT_NE(path, nullptr);
+    path->RunScript("Set Linear; Set Timing 1; Path (100,100) (200,100); Ending Stop;");
+    copy.StartEffect(0);
+    copy.Init();
+    copy.UpdateEffect(500);
+    // Half way to the point the file set.
+    EXPECT_VECT_NEAR(copy.System(0)->Particle(0)->Position(), 200, 200, 0, 1e-3f);
+
+    TKovParticleEffect bare;  // no path at all: the value is skipped, the particle lives
+    ASSERT_TRUE(bare.Assign(original.get()));
+    bare.StartEffect(0);
+    bare.Init();
+    bare.UpdateEffect(10);
+    EXPECT_EQ(bare.ParticleCount(), 1);
+}
+
+TEST(ParticleEffect, ShiftedClockGoesOnExactlyWhereTheEffectStopped) {
+    // Throws, ageing particles on their own paths, and a lifetime: one effect runs on, the other
+    // stands still for 5 s and has its clock moved on by as much.
+    const std::string xml = EffectXml(
+        kLineFunction, kLineMorph,
+        R"(<Particle Name="P"><Parameter Name="Position" Dim="2" Morph="Run" ClonedMorph="true">)"
+        R"(<InitMorphs><InitMorph Name="Run"><Property Name="StartTime">T</Property></InitMorph>)"
+        R"(</InitMorphs></Parameter></Particle>)",
+        R"(<ParticleSystem Name="S" Template="P"><ThrowInterval>0.3</ThrowInterval>)"
+        R"(<ParticlesPerThrow>1</ParticlesPerThrow><MaxLifetime>0.7</MaxLifetime>)"
+        R"(</ParticleSystem>)",
+        R"( Lifetime="2")");
+    auto running = Load(xml), paused = Load(xml);
+    for (auto* e : {running.get(), paused.get()}) {
+        e->StartEffect(1000);
+        e->Init();
+        for (uint32_t t = 1000; t <= 1450; t += 50) e->UpdateEffect(t);
+    }
+    paused->ShiftClock(5000);
+    for (uint32_t t = 1500; t <= 3100; t += 50) {
+        running->UpdateEffect(t);
+        paused->UpdateEffect(t + 5000);
+        ASSERT_EQ(paused->ParticleCount(), running->ParticleCount()) << t;
+        for (int32_t i = 0; i < running->ParticleCount(); ++i)
+            EXPECT_EQ(paused->System(0)->Particle(i)->Position(),
+                      running->System(0)->Particle(i)->Position())
+                << t << " particle " << i;
+        EXPECT_EQ(paused->Age(), running->Age()) << t;
+        EXPECT_EQ(paused->Finished, running->Finished) << t;
+    }
+    EXPECT_TRUE(paused->Finished);
+}
+
 TEST(ParticleEffect, TimingValueSetsEverySystemsThrowInterval) {
     auto effect = Load(EffectXml("", "", R"(<Particle Name="Dot"/>)",
                                  R"(<ParticleSystem Name="A" Template="Dot"/>)"

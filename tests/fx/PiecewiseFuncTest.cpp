@@ -208,7 +208,9 @@ TEST(PathParams, PointNumbersInBracketsMoveJointsAndEnds) {
     EXPECT_EQ(f.GetParamIdx("Point[2]"), 2);
     EXPECT_EQ(f.GetParamIdx("[3]"), 3);
     EXPECT_EQ(f.GetParamIdx("Weight"), 0);
-    for (const char* bad : {"Point[4]", "Point[0]", "Point[x]", "Point[", "Point"})
+    // A point the path does not have yet is a name all the same: a glide gets its path later.
+    EXPECT_EQ(f.GetParamIdx("Point[4]"), 4);
+    for (const char* bad : {"Point[0]", "Point[x]", "Point[", "Point"})
         EXPECT_THROW(f.GetParamIdx(bad), std::exception) << bad;
     const float joint[] = {10, 5};
     f.SetParamByName("Point[2]", joint);

@@ -150,7 +150,11 @@ TEST(Bonuses, APauseMovesEveryTimedEventOfTheBoard) {
     level.FreeDiscardUntil = 6000;
     game.Cat.PendingTime = 7000;
     level.NextFishkaTime = 8000;
-    ShiftPlayTimeStamps(game, level, 60000);
+    level.StepTime = 9000;
+    game.SparkleEnd = 10000;
+    TFishkas fishkas(2);
+    fishkas[0].MoveEndTime = 11000;
+    ShiftPlayTimeStamps(game, level, fishkas, 60000);
     EXPECT_EQ(level.Bonuses[0].BirthTime, 61000);
     EXPECT_EQ(level.Bonuses[1].BirthTime, 62000);
     EXPECT_EQ(game.NextBonusCheck, 63000);
@@ -160,6 +164,11 @@ TEST(Bonuses, APauseMovesEveryTimedEventOfTheBoard) {
     EXPECT_EQ(level.FreeDiscardUntil, 66000);
     EXPECT_EQ(game.Cat.PendingTime, 67000);
     EXPECT_EQ(level.NextFishkaTime, 68000);
+    EXPECT_EQ(level.StepTime, 69000);
+    EXPECT_EQ(game.SparkleEnd, 70000);
+    EXPECT_EQ(fishkas[0].MoveEndTime, 71000);
+    EXPECT_EQ(fishkas[1].MoveEndTime, -1);
+    EXPECT_EQ(game.LevelDoneTime, -1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "GoldenPicture.h"
 #include "data/KovRandom.h"
 #include "game/Bonuses.h"
+#include "game/Stack.h"
 
 namespace {
 
@@ -156,6 +157,40 @@ TEST_P(FrameGolden, ALayerFallingAway) {
     e.DrawGameStateBackground();
     Frames(3);
     ExpectGolden("LayerFall");
+}
+
+TEST_P(FrameGolden, TheBombMagicAQuarterOfASecondAfterItsCast) {
+    PlayWithTheCatAtItsPoint();
+    for (int32_t a : {0, 1, 2, 3, 4, 5}) {
+        TFishka piece;
+        piece.FishType = static_cast<uint8_t>(2 + 5 * a);
+        piece.Number = a % 3;
+        piece.State = fsSteck;
+        const TPoint slot = SlotPosition(a);
+        piece.X = slot.X;
+        piece.Y = slot.Y;
+        e.Fishkas.push_back(piece);
+        e.Steck[static_cast<size_t>(a)] = static_cast<int32_t>(e.Fishkas.size()) - 1;
+    }
+    e.DrawGameStateBackground();
+    Frames(3);
+    e.Game.CatMind = cmgBomb;
+    e.MakeCatMind();
+    // The pieces wait in their places with their pictures; the explosions draw no picture.
+    int32_t explosions = 0, waiting = 0;
+    for (const TPartEffect& entry : e.Game.ScreenEffects) {
+        if (entry.Name == "BombFishka") {
+            EXPECT_EQ(entry.Picture, "");
+            ++explosions;
+        } else if (entry.Name == "Fishka") {
+            EXPECT_TRUE(entry.Picture.ends_with(".png")) << entry.Picture;
+            ++waiting;
+        }
+    }
+    EXPECT_EQ(explosions, 6);
+    EXPECT_EQ(waiting, 5);  // the first explodes at once
+    Frames(16);
+    ExpectGolden("BombMagic");
 }
 
 TEST_P(FrameGolden, TheIdleCatOffersItsMagicInTheBubble) {

@@ -62,6 +62,11 @@ class LevelLoad : public ::testing::Test {
         Add("Two.xml", Level("<Picture>Shared.png</Picture><Picture>OnlyTwo.png</Picture>",
                              "<L><Frags>0 1 2</Frags></L>"));
         Add("Refused.xml", Level("", "<L><Frags>0 77</Frags></L>"));
+        std::string effects = Level("", "<L><Frags>0 1 2</Frags></L>");
+        effects.insert(effects.find("<Layers>"),
+                       "<LevelEffects><Effect Name=\"Wave\" Filename=\"efMissing.xml\" x=\"1\" "
+                       "y=\"2\"/></LevelEffects>");
+        Add("BadEffect.xml", effects);
         // Neither plain nor plain once deciphered with the level key.
         TMemoryStream garbage(std::string(256, '\x01')), scrambled;
         CryptStream(garbage, scrambled, LevelKey());
@@ -113,6 +118,19 @@ TEST_F(LevelLoad, ALevelTheArchiveLacksOrCannotReadIsReportedAndRefused) {
     EXPECT_TRUE(engine_.Fishkas.empty());
     ASSERT_FALSE(engine_.LevelFaults.empty());
     EXPECT_NE(Log().find("Level Refused.xml: frag 77 is not on the board"), std::string::npos);
+}
+
+TEST_F(LevelLoad, AnEffectThatCannotBeMadeStopsTheLoadWithTheWholeChainInTheLog) {
+    EXPECT_THROW(engine_.LoadLevelFromXML("BadEffect.xml"), KovException);
+    const std::string log = Log();
+    const size_t effect = log.find("Error in LevelEffects tag in BadEffect.xml");
+    const size_t tag = log.find("LevelEffects tag error!");
+    const size_t load = log.find("Exception error in TKovGameEngine.LoadLevelFromXML!");
+    ASSERT_NE(effect, std::string::npos) << log;
+    ASSERT_NE(tag, std::string::npos) << log;
+    ASSERT_NE(load, std::string::npos) << log;
+    EXPECT_LT(effect, tag);
+    EXPECT_LT(tag, load);
 }
 
 TEST_F(LevelLoad, PicturesBothLevelsNeedStayAndThoseOnlyTheOldOneNeededGo) {
