@@ -78,6 +78,17 @@ TEST_F(PlayLevel, TheCatSitsInTheSceneWithItsLevelsPicturesLoadedAndCached) {
     }
 }
 
+TEST_F(PlayLevel, TheScenePictureShowsTheBuildingsOfTheLevelsBeforeTheOneStarted) {
+    // As the map's Play leaves it: the third level of scene 1 stands among the first two's.
+    ASSERT_EQ(
+        Run("wait 1500\nstate " + Path("ready.json") + "\nscreenshot " + Path("ready.png") + "\n",
+            "--fixed-step 16 --seed 7 --play-level 1:2"),
+        0)
+        << ReadFile(Path("stderr.txt"));
+    EXPECT_EQ(State("ready.json")["levelIndex"], 2);
+    ExpectGolden(Path("ready.png"), "ThirdLevelOfTheFirstScene-32.png");
+}
+
 TEST_F(PlayLevel, ALevelTheSceneDoesNotListGoesBackToTheTitle) {
     ASSERT_EQ(Run("frames 3\nstate " + Path("s.json") + "\n",
                   "--fixed-step 16 --seed 7 --play-level 3:5"),
