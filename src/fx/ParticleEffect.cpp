@@ -166,6 +166,14 @@ void TKovParticleEffect::ShiftClock(uint32_t ms) {
         if (TKovParticleSystem* s = FSystems.System(i)) s->ShiftClock(ms);
 }
 
+void TKovParticleEffect::StopEmission() {
+    for (int32_t i = 0; i < FSystems.Count(); ++i)
+        if (TKovParticleSystem* s = FSystems.System(i)) s->StopEmission();
+    FParticleCount = 0;
+    for (int32_t i = 0; i < FSystems.Count(); ++i)
+        if (TKovParticleSystem* s = FSystems.System(i)) FParticleCount += s->ParticleCount();
+}
+
 void TKovParticleEffect::SetLifetime(uint32_t ms) {
     FHasLifetime = ms != std::numeric_limits<uint32_t>::max();
     FLifetime = FHasLifetime ? ms : 0;

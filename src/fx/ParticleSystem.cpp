@@ -46,6 +46,7 @@ bool TKovParticleSystem::Assign(const TKovBaseObject* source) {
     EmissionStart = other->EmissionStart;
     Emitting = other->Emitting;
     ThrowsDone = other->ThrowsDone;
+    Stopped = other->Stopped;
     Position = other->Position;
     return true;
 }
@@ -126,6 +127,12 @@ void TKovParticleSystem::ShiftClock(uint32_t ms) {
     for (auto& p : FParticles) p->ShiftClock(ms);
 }
 
+void TKovParticleSystem::StopEmission() {
+    Stopped = true;
+    MinParticles = 0;
+    if (MaxLifetime == 0) ClearParticles();
+}
+
 void TKovParticleSystem::UpdateSystem(uint32_t time) {
     // Removal keeps the order (the drawing draws in creation order) and compacts in place.
     int64_t count = ParticleCount();
@@ -143,6 +150,7 @@ void TKovParticleSystem::UpdateSystem(uint32_t time) {
         ++kept;
     }
     FParticles.resize(kept);
+    if (Stopped) return;
 
     const int64_t limit = Limit();
     auto room = [&] { return static_cast<int64_t>(ParticleCount()) + ParticlesPerThrow <= limit; };

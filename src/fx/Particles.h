@@ -226,6 +226,10 @@ class TKovParticleSystem : public TKovBaseObject {
     void UpdateSystem(uint32_t time);
     // Moves the last throw, the emission's start and every particle's times later by ms.
     void ShiftClock(uint32_t ms);
+    // Makes no more particles and keeps none for MinParticles; particles that never age out
+    // (no MaxLifetime) go at once, the others live out their time.
+    void StopEmission();
+    bool Stopped = false;
     // The discard slot's cooling shown on the effect (see ThrowInterval).
     void SetTimingValue(uint32_t ms) { ThrowInterval = ms; }
     // Frees every particle (and the spare ones).
@@ -275,6 +279,9 @@ class TKovParticleEffect : public TKovBaseObject {
     // emissions, its particles' births and their own morphs) later by ms: an effect that was not
     // updated during a pause of ms goes on after it exactly where it stopped.
     void ShiftClock(uint32_t ms);
+    // Every system stops making particles and lets its living ones run out (see
+    // TKovParticleSystem::StopEmission): an effect that ends this way fades instead of vanishing.
+    void StopEmission();
     // Every system's timing value (see TKovParticleSystem::ThrowInterval).
     void SetTimingValue(uint32_t ms);
 

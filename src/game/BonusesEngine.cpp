@@ -1,5 +1,7 @@
 // The main form's bonus operations: a sign is born, collected (it flies to the cat, which reacts,
 // and scores) and removed.
+#include <algorithm>
+
 #include "data/KovLog.h"
 #include "game/Bonuses.h"
 #include "game/Catalogue.h"
@@ -101,8 +103,13 @@ void TKovGameEngine::CreateMoveBonusEffect(int32_t x, int32_t y, int32_t kind) {
                 picture = info->Sign;
                 break;
         }
-        const int32_t targetX = Level.CatPoint.X - Level.ScrollEnd + info->TargetOffset.X;
-        const int32_t targetY = Level.CatPoint.Y + info->TargetOffset.Y;
+        // Beside a cat near the edge of the scene the flight still ends, and bursts, inside it.
+        constexpr int32_t kMargin = 40;
+        const int32_t targetX =
+            std::clamp(Level.CatPoint.X - Level.ScrollEnd + info->TargetOffset.X,
+                       kSceneArea.Left + kMargin, kSceneArea.Right - kMargin);
+        const int32_t targetY = std::clamp(Level.CatPoint.Y + info->TargetOffset.Y,
+                                           kSceneArea.Top + kMargin, kSceneArea.Bottom - kMargin);
         TPartEffect& e = Game.ScreenEffects.emplace_back();
         e.Picture = picture;
         e.X = x;

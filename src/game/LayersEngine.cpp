@@ -156,26 +156,30 @@ void TKovGameEngine::TutorialStepAfterLayerFall() {
 
 void TKovGameEngine::TickLevelCompleteTimer(uint32_t) {
     KovGuard("Exception error in TKovGameEngine.TickLevelCompleteTimer!", [&] {
-        if (!Due(Game.LevelDoneTime, FrameNow)) return;
-        Game.RevealLayer += 1;
+        if (Game.LevelDoneTime == -1 || !Due(Game.LevelDoneTime, FrameNow)) return;
+        // The building is rebuilt from its first layer up, once: from the whole building shown
+        // at the end straight to its first layer, and it stays whole while the scene has levels
+        // left.
+        Game.RevealLayer = std::max(Game.RevealLayer + 1, 0);
         bool passed = false;
         const bool levelsLeft = Game.LevelIndex < static_cast<int32_t>(Game.LevelFiles.size());
         if (Game.RevealLayer > static_cast<int32_t>(Level.Layers.size()) - 1) {
+            if (levelsLeft) {
+                Game.RevealLayer = static_cast<int32_t>(Level.Layers.size()) - 1;
+                Game.LevelDoneTime = -1;
+                return;
+            }
             Game.RevealLayer = -1;
             passed = true;
-            if (!levelsLeft) {
-                Game.State = gsSceneFinish;
-                MakeSceneBack();
-                MakeSceneEffects();
-                EmptySteckRecords();
-                ChangeMusic("vibe-bgm.mo3", 1000, 1000, KovRandom(24), 0);
-            }
+            Game.State = gsSceneFinish;
+            MakeSceneBack();
+            MakeSceneEffects();
+            EmptySteckRecords();
+            ChangeMusic("vibe-bgm.mo3", 1000, 1000, KovRandom(24), 0);
         }
         DrawLevelRevealBackground();
         InvalidateWholeScreen();
-        Game.LevelDoneTime = static_cast<int32_t>(FrameNow) + (!passed      ? 500
-                                                               : levelsLeft ? 3000
-                                                                            : 1000);
+        Game.LevelDoneTime = static_cast<int32_t>(FrameNow) + (passed ? 1000 : 500);
     });
 }
 
@@ -224,8 +228,9 @@ void TKovGameEngine::CheckColorFishka(int32_t layer, int32_t frag) {
         }
         Decoration([&] {
             CreateKovEffectFromFile(Game.ScreenEffects, "ScoreColorUp", ColorBonusScoreFile(n),
-                                    MousePos.X, MousePos.Y, -1, "+50", true, nullptr, false,
-                                    "ArtistikDigits", -1, true, 0);
+                                    MousePos.X, MousePos.Y, -1,
+                                    "+" + std::to_string(n * kColorPieceScore), true, nullptr,
+                                    false, "ArtistikDigits", -1, true, 0);
         });
         Game.Score += n * kColorPieceScore;
         PlaySound("ColorBonus.ogg");

@@ -101,8 +101,11 @@ void TKovGameEngine::LeftMouseDownInGamePlay(int32_t x, int32_t y) {
             const bool single = PieceCells(Catalogue, Fishkas, DraggedFishka) == 1;
             if (InSteckArea(x, y) && (Steck.size() < 15 || (Steck.size() == kFullSteckSize &&
                                                             Steck[kFullSlot] == -1 && single))) {
-                // Back into the stack as a new piece of the same type, colour and kind.
-                NewFishkaInSteck(held.FishType, held.Number, held.Kind);
+                // Back into the stack as a new piece of the same type, colour and kind, gliding
+                // from where the hand let it go.
+                const TPoint half = PictureHalfSize(FishkaPictureName(Catalogue, held));
+                NewFishkaInSteck(held.FishType, held.Number, held.Kind,
+                                 TPoint{held.X + half.X, held.Y + half.Y});
                 const int32_t gone = DraggedFishka;
                 DraggedFishka = -1;
                 DeleteFishka(gone);
@@ -242,6 +245,9 @@ void TKovGameEngine::TickGamePlayTimer(uint32_t now) {
                 Game.SoundEffects.clear();
                 PendingMusicTime = -1;
                 PlaySound("GameOver.ogg");
+                // No magic can be cast any more.
+                Game.CatMind = -1;
+                Level.CatMindTime = -1;
                 Game.State = gsWindow;
                 DrawGameStateBackground();
                 InvalidateWholeScreen();
@@ -294,6 +300,7 @@ void TKovGameEngine::TickGamePlayTimer(uint32_t now) {
                 k += static_cast<size_t>(cells);
             }
             Level.RecolourTime = -1;
+            InvalidateWholeScreen();
         }
     });
 }

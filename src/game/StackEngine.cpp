@@ -48,6 +48,11 @@ void TKovGameEngine::AddBreakFishkaEffect(int32_t piece, int32_t startTime) {
 }
 
 bool TKovGameEngine::NewFishkaInSteck(int32_t fishType, int32_t number, int32_t kind) {
+    return NewFishkaInSteck(fishType, number, kind, std::nullopt);
+}
+
+bool TKovGameEngine::NewFishkaInSteck(int32_t fishType, int32_t number, int32_t kind,
+                                      const std::optional<TPoint>& glideFrom) {
     return KovGuard("Exception error in TKovGameEngine.NewFishkaInSteck!", [&] {
         if (Game.TutorialLock) return true;
         if (SteckFull(Steck)) return Game.Mode != 2;
@@ -110,7 +115,7 @@ bool TKovGameEngine::NewFishkaInSteck(int32_t fishType, int32_t number, int32_t 
                                 ? TPoint{25, 20}
                                 : PictureHalfSize(FishkaPictureName(Catalogue, piece));
         const TPoint to{piece.X + half.X, piece.Y + half.Y};
-        AddSteckGlide(index, Plus(to, kSteckGlideFrom), to, false);
+        AddSteckGlide(index, glideFrom ? *glideFrom : Plus(to, kSteckGlideFrom), to, false);
         if (DemoRecording) RecordDemoEvent("<NewFishkaInSteck>");
         return true;
     });

@@ -14,8 +14,6 @@
 
 namespace {
 
-// The cat is drawn inside the scene, never over the frame around it.
-constexpr TRect kSceneArea{5, 30, 794, 595};
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kCrossFade = 500;
 constexpr int32_t kHoverHighlight = 180;

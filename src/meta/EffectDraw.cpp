@@ -182,8 +182,9 @@ bool DrawParticles(TKovGameEngine& engine, const TKovParticleEffect& effect,
                 TRect frame{};
                 int32_t hw, hh;
                 if (isText) {
-                    hw = font->TextWidth(text);
-                    hh = font->Height;
+                    // A text is centred on its particle as a picture is.
+                    hw = font->TextWidth(text) / 2;
+                    hh = font->Height / 2;
                 } else {
                     int32_t perLine = -1;
                     if (!call.OneRow) {
@@ -274,6 +275,13 @@ bool DrawParticles(TKovGameEngine& engine, const TKovParticleEffect& effect,
     return drawn;
 }
 
+// The stack holder and the discard slot gliding in or out belong to the frame and may cover it.
+bool IsPlayElementGlide(const TPartEffect& entry) {
+    for (const TPlayElementGlide& glide : kPlayElementGlides)
+        if (entry.Picture == glide.Picture) return true;
+    return false;
+}
+
 bool Started(uint32_t start, uint32_t now) {
     return static_cast<int32_t>(now - start) >= 0;
 }
@@ -286,6 +294,10 @@ int32_t TKovGameEngine::SceneScroll() const {
 
 void TKovGameEngine::DrawKovScreenEffects(const std::string& target, TScreenEffects& list) {
     try {
+        // Over the board the effects stay inside the scene; elsewhere (title, map) the whole
+        // screen is theirs.
+        const int32_t state = Game.State;
+        const bool board = state != gsTitle && state != gsMap && state != gsNone;
         TRect box = kNoBox;
         bool drawn = false;
         for (const TPartEffect& entry : list) {
@@ -296,8 +308,10 @@ void TKovGameEngine::DrawKovScreenEffects(const std::string& target, TScreenEffe
             call.X = entry.X - (entry.Scrollable ? SceneScroll() : 0);
             call.Y = entry.Y;
             call.Bounds = entry.Bounds;
+            if (board && entry.Bounds == kScreenEffectBounds && !IsPlayElementGlide(entry))
+                call.Bounds = kSceneArea;
             call.Entry = &entry;
-            call.AddClip = &entry.Bounds;
+            call.AddClip = &call.Bounds;
             drawn |= DrawParticles(*this, *entry.Effect, call, box);
         }
         // Each list remembers its own box: the area it drew last frame is refreshed with this

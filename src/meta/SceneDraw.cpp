@@ -31,6 +31,8 @@ constexpr TRect kProgressRect{789, 254, 799, 291};
 // Segment i of the bar lies at y = kSegmentBase - kSegmentStep * i.
 constexpr int32_t kSegmentBase = 290;
 constexpr int32_t kSegmentStep = 6;
+// The frame holds six segments; the next piece comes as the seventh would.
+constexpr int32_t kSegments = 6;
 constexpr TPoint kStackSlotOrigin{520, 540};
 // A piece of several cells is drawn half a field above its first cell.
 constexpr int32_t kHalfField = 23;
@@ -116,17 +118,23 @@ void TKovGameEngine::DrawScene() {
                 break;
             }
             case gsWindow: {
+                // A window covers only part of the board: around it play stays as it was, with
+                // the bonuses, the stack, the bar and the piece in the hand (the discard slot is
+                // in the background). After the level the stack and the slot have left.
                 UpdateCursorRect();
                 SurfEngine->CopyRect(kBackground, kBufer, {0, 0, 800, 600});
+                const bool board = !LevelCompleteShown();
+                if (board) DrawBonuses(kBufer);
                 DrawKovScreenEffects(kBufer, Level.LevelEffects);
                 DrawCat(kBufer);
-                const bool levelComplete = TopWindowName() == kLevelComplete;
-                if (!levelComplete) {
+                if (board) {
                     DrawPicture(kStack, kBufer, kStackAt.X, kStackAt.Y);
-                    DrawPicture(kDropSection, kBufer, kDropSectionAt.X, kDropSectionAt.Y);
+                    DrawDropSectionEffect();
+                    DrawProgressBar(false);
+                    DrawSteck(kBufer);
                 }
                 DrawKovScreenEffects(kBufer, Game.ScreenEffects);
-                if (!levelComplete) DrawDropSectionEffect();
+                DrawHandPiece();
                 CollectAndDrawInterface();
                 PresentFrame(true);
                 break;
@@ -249,7 +257,7 @@ void TKovGameEngine::DrawGameStateBackground() {
             SurfEngine->CopyRect(kSceneBack, kBackground, {s, 0, s + 790, 590}, {5, 5});
             DrawFrags(kBackground);
             DrawGamePlayFrame(kBackground);
-            if (state != gsSceneFinish && TopWindowName() != kLevelComplete)
+            if (state != gsSceneFinish && !LevelCompleteShown())
                 DrawPicture(kDropSection, kBackground, kDropSectionAt.X, kDropSectionAt.Y);
         } else if (state == gsLayerFall) {
             SurfEngine->CopyRect(kSceneBack, kBackground, {s, 0, s + 790, 590}, {5, 5});
@@ -259,6 +267,11 @@ void TKovGameEngine::DrawGameStateBackground() {
         }
         InvalidRects.assign(1, TRect{0, 0, 800, 600});
     });
+}
+
+bool TKovGameEngine::LevelCompleteShown() const {
+    // The slot glides away as the level ends, before its window opens.
+    return Level.LevelDone || TopWindowName() == kLevelComplete;
 }
 
 void TKovGameEngine::DrawLevelRevealBackground() {
@@ -394,8 +407,18 @@ void TKovGameEngine::DrawPicMap(const std::string& target, int32_t layerIndex) {
             const TPoint offset =
                 p < Level.PictureMapOffsets.size() ? Level.PictureMapOffsets[p] : TPoint{};
             const int32_t fall = falling && i < layer.FallOffsets.size() ? layer.FallOffsets[i] : 0;
-            DrawPicture(Level.PictureNames[p], target, at.X - offset.X,
-                        at.Y - lift - fall - offset.Y - kAltitudeStep);
+            const std::string& picture = Level.PictureNames[p];
+            const int32_t x = at.X - offset.X, y = at.Y - lift - fall - offset.Y - kAltitudeStep;
+            if (fall == 0) {
+                DrawPicture(picture, target, x, y);
+                continue;
+            }
+            // A falling block comes down from under the top of the frame, not over it.
+            const TPoint size = SurfEngine->GetSurfaceSize(picture);
+            const int32_t hidden = kSceneArea.Top - y;
+            if (size.Y <= 0 || hidden >= size.Y) continue;
+            TRect part{0, std::max(hidden, 0), size.X - 1, size.Y - 1};
+            SurfEngine->DrawWithAlphaChannel(picture, target, x, y + part.Top, 255, &part);
         }
     });
 }
@@ -446,6 +469,8 @@ void TKovGameEngine::DrawSteck(const std::string& target) {
             const int32_t x = kStackSlotOrigin.X + 31 * (a / 2) - 31 * (a % 2);
             const int32_t y = kStackSlotOrigin.Y - 25 * (a % 2) - 25 * (a / 2);
             if (f.Kind == fkBomb) {
+                // The bomb itself, and its fuse burning on it.
+                DrawPicture(PiecePictureName(piece), target, x, y);
                 TRect box = kNoEffectBox;
                 DrawKovParticleEffect(Game.BombEffect.get(), target, x + 27, y + 21, box, nullptr,
                                       255, 0, 0);
@@ -479,22 +504,15 @@ void TKovGameEngine::DrawProgressBar(bool layerFall) {
         const int32_t period = Level.NewFishkaPeriod;
         const int32_t step = period / 7;
         int64_t n = 0;
-        if (step > 0)
-            n = (int64_t{period} + static_cast<int32_t>(FrameNow) - Level.NextFishkaTime) / step;
-        // Segments beyond the bar keep being added; above the top of the screen there is
-        // nothing left to draw.
-        const int64_t visible = (kSegmentBase + kSegmentStep) / kSegmentStep;
-        n = std::clamp<int64_t>(n, 0, visible);
-        int32_t top = kProgressRect.Top;
-        for (int32_t i = 1; i <= n; ++i) {
-            const int32_t y = kSegmentBase - kSegmentStep * i;
-            DrawPicture(segment, kBufer, kProgressAt.X, y);
-            top = std::min(top, y);
-        }
-        // The rectangle grows with the segments drawn above the bar, so that none is left
-        // behind on the screen.
-        InvalidRects.push_back(
-            {kProgressRect.Left, std::max(top, 0), kProgressRect.Right, kProgressRect.Bottom});
+        // Behind a window that pauses the game the bar stands where the pause began.
+        const int32_t now = GamePaused ? Game.PauseStart : static_cast<int32_t>(FrameNow);
+        if (step > 0) n = (int64_t{period} + now - Level.NextFishkaTime) / step;
+        // A full bar stays full while the piece can not come (a layer falling, a stack that
+        // waits): segments above its frame would float over the scene.
+        n = std::clamp<int64_t>(n, 0, kSegments);
+        for (int32_t i = 1; i <= n; ++i)
+            DrawPicture(segment, kBufer, kProgressAt.X, kSegmentBase - kSegmentStep * i);
+        InvalidRects.push_back(kProgressRect);
     });
 }
 

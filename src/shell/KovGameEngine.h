@@ -238,6 +238,10 @@ class TKovGameEngine : public IKovScriptHost {
     // whole game.
     void TickEffectsTimer(uint32_t now);
     void TickScreenEffects(TScreenEffects& list, uint32_t now);
+    // An entry whose time is over lets its last particles run out instead of vanishing with
+    // them; its routine runs at once. Moves index past it (or leaves it on the next entry when
+    // the entry is gone).
+    void RetireScreenEffect(TScreenEffects& list, size_t& index);
     // Moves the effects that stand still during a pause on by ms (see PauseGameTime).
     void ShiftPlayEffects(uint32_t ms);
     // The stack holder and the discard slot glide onto the screen, or off it when leaving.
@@ -392,6 +396,10 @@ class TKovGameEngine : public IKovScriptHost {
     // Deals one piece: its type drawn by weight (fishType -1) or given with its kind, its colour
     // drawn by weight (number -1) or given. False only for a full stack in Normal mode.
     bool NewFishkaInSteck(int32_t fishType, int32_t number, int32_t kind);
+    // The same, gliding into its slot from the given centre (a held piece put back) instead of
+    // flying in from off the screen.
+    bool NewFishkaInSteck(int32_t fishType, int32_t number, int32_t kind,
+                          const std::optional<TPoint>& glideFrom);
     void ResortSteck(bool animate);
     // Every piece that is not at its slot (and not gliding already) glides there.
     void CreateMoveSteckEffect();
@@ -433,6 +441,8 @@ class TKovGameEngine : public IKovScriptHost {
     // DrawScene and UpdateCursorRect are listed with the main loop.
     // Rebuilds "Background" for the state and invalidates the whole screen.
     void DrawGameStateBackground();
+    // The level is complete: the stack and the discard slot have left the board.
+    bool LevelCompleteShown() const;
     void DrawGamePlayFrame(const std::string& target);
     void DrawFrags(const std::string& target);
     void DrawOnlyLayerFrags(const std::string& target, int32_t layer);

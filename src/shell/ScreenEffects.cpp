@@ -2,8 +2,12 @@
 // the persistent effects, advancing, restarting and removing them, and the persistent effects.
 #include "shell/ScreenEffects.h"
 
+#include <algorithm>
+
 #include "data/KovLog.h"
 #include "fx/PiecewiseFunc.h"
+#include "game/Layers.h"
+#include "game/Stack.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -154,6 +158,23 @@ void TKovGameEngine::DeleteKovScreenEffect(TScreenEffects& list, int32_t index) 
     });
 }
 
+void TKovGameEngine::RetireScreenEffect(TScreenEffects& list, size_t& index) {
+    TPartEffect& e = list[index];
+    e.Effect->StopEmission();
+    if (e.Effect->ParticleCount() == 0) {
+        DeleteKovScreenEffect(list, static_cast<int32_t>(index));
+        return;
+    }
+    // For the rules the entry is gone: its routine runs now and nothing finds it by name.
+    TPartEffectCallback callback = std::move(e.Callback);
+    const std::string data = std::move(e.CallbackData);
+    e.Callback = nullptr;
+    e.Name.clear();
+    e.Retiring = true;
+    ++index;
+    if (callback) callback(data);
+}
+
 void TKovGameEngine::DeleteKovScreenEffectByName(TScreenEffects& list, const std::string& name) {
     KovGuard("Exception error in DeleteKovScreenEffectByName", [&] {
         int32_t index = ::FindScreenEffect(list, name);
@@ -178,9 +199,21 @@ void TKovGameEngine::TickScreenEffects(TScreenEffects& list, uint32_t now) {
         TPartEffect& e = list[i];
         if (e.Effect && e.Active) {
             e.Effect->UpdateEffect(now);
+            if (e.Retiring) {
+                if (e.Effect->ParticleCount() == 0)
+                    DeleteKovScreenEffect(list, static_cast<int32_t>(i));
+                else
+                    ++i;
+                continue;
+            }
+            const bool timeOver = e.Effect->Finished && e.Effect->HasLifetime() &&
+                                  e.Effect->Age() >= e.Effect->Lifetime();
             bool finished = e.Effect->Finished || Due(e.EndTime, FrameNow);
             if (finished && e.RepeatDelay <= 0) {
-                DeleteKovScreenEffect(list, static_cast<int32_t>(i));
+                if (timeOver && !Due(e.EndTime, FrameNow))
+                    RetireScreenEffect(list, i);
+                else
+                    DeleteKovScreenEffect(list, static_cast<int32_t>(i));
                 continue;
             }
             if (finished) {
@@ -259,6 +292,32 @@ void TKovGameEngine::CreateGamePlayElemetsEffect(bool leaving) {
             e.Effect->SetLifetime(1000);
             e.Effect->Init();
         }
-        if (leaving) DeleteKovScreenEffectByName(Game.ScreenEffects, "AccelerateDP");
+        if (!leaving) return;
+        DeleteKovScreenEffectByName(Game.ScreenEffects, "AccelerateDP");
+        // The waiting pieces leave with their holder, each from its own place.
+        for (size_t k = 0; k < Steck.size();) {
+            const int32_t p = Steck[k];
+            if (p < 0 || static_cast<size_t>(p) >= Fishkas.size()) {
+                ++k;
+                continue;
+            }
+            const TFishka& f = Fishkas[static_cast<size_t>(p)];
+            const std::string picture = FishkaPictureName(Catalogue, f);
+            const TPoint half = PictureHalfSize(picture);
+            const int32_t x = f.X + half.X, y = f.Y + half.Y;
+            TPartEffect& e = Game.ScreenEffects.emplace_back();
+            e.Picture = picture;
+            e.Active = 1;
+            e.EndTime = -1;
+            e.Effect = std::make_unique<TKovParticleEffect>();
+            if (Game.MoveEffect) e.Effect->Assign(Game.MoveEffect.get());
+            SetEffectPath(e, "Set Linear; Set Timing 1; Path (" + std::to_string(x) + "," +
+                                 std::to_string(y) + ") (" + std::to_string(x + kStackLeaves) +
+                                 "," + std::to_string(y) + "); Ending Stop;");
+            e.Effect->StartEffect(FrameNow);
+            e.Effect->SetLifetime(1000);
+            e.Effect->Init();
+            k += static_cast<size_t>(std::max(1, PieceCells(Catalogue, Fishkas, p)));
+        }
     });
 }

@@ -16,6 +16,9 @@ using TPartEffectCallback = std::function<void(const std::string&)>;
 
 // Clip rectangle of entries made without one: the whole logical screen.
 inline constexpr TRect kScreenEffectBounds{0, 0, 799, 599};
+// The scene inside the frame of the play screen (inclusive). What moves over the board (effects,
+// falling blocks) stays inside it and passes under the frame.
+inline constexpr TRect kSceneArea{5, 30, 794, 594};
 
 // One screen-effect entry. A new entry is zero-filled apart from Bounds: no restart time, not
 // active, no repeat.
@@ -36,6 +39,9 @@ struct TPartEffect {
     int32_t RepeatDelay = 0;  // > 0: a finished entry restarts this long after its last start
     std::string CallbackData;
     TPartEffectCallback Callback;
+    // The entry's time is over (its routine has run, its name is gone) and its last particles are
+    // running out; it leaves the list when none is left.
+    bool Retiring = false;
 };
 // In creation order, which is the drawing order.
 using TScreenEffects = std::vector<TPartEffect>;
@@ -48,6 +54,8 @@ int32_t FindScreenEffect(const TScreenEffects& list, const std::string& name);
 bool SetEffectPath(TPartEffect& entry, const std::string& script);
 
 // The glide of the stack holder and the discard slot, entering or leaving the screen.
+// How far the stack holder glides to the right as the level ends (its pieces go with it).
+inline constexpr int32_t kStackLeaves = 970 - 629;
 struct TPlayElementGlide {
     const char* Picture;
     const char* EnterScript;

@@ -164,7 +164,7 @@ TEST_F(BoardDraw, LayersShowPlatesWhenOpenBlocksWhenCompleteAndNothingAboveGroun
     }
 }
 
-TEST_F(BoardDraw, ProgressSegmentsKeepComingAboveTheBarAndItsRectangleGrowsWithThem) {
+TEST_F(BoardDraw, ProgressSegmentsFillTheBarAndStopWhenItIsFull) {
     Picture("GProgress.png", 10, 37, 0x30);
     Picture("GProgressGreen.png", 10, 6, 0x31);
     Picture("GProgressRed.png", 10, 6, 0x32);
@@ -177,13 +177,14 @@ TEST_F(BoardDraw, ProgressSegmentsKeepComingAboveTheBarAndItsRectangleGrowsWithT
     EXPECT_EQ(At(kT, 790, 271), 0x30);
     EXPECT_EQ(e.InvalidRects.back(), (TRect{789, 254, 799, 291}));
 
-    // Long overdue: segments all the way up the screen, and the rectangle with them.
+    // Long overdue (a piece that can not come): the bar is full, and nothing lies above it.
     e.SurfEngine->FillSurface(kT, 0);
     e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) - 100000;
     e.DrawProgressBar(false);
-    EXPECT_EQ(At(kT, 790, 0), 0x31);
-    EXPECT_EQ(At(kT, 790, 100), 0x31);
-    EXPECT_EQ(e.InvalidRects.back(), (TRect{789, 0, 799, 291}));
+    EXPECT_EQ(Count(kT, 0x31), 6 * 60);
+    EXPECT_EQ(At(kT, 790, 254), 0x31);
+    EXPECT_EQ(At(kT, 790, 253), 0);
+    EXPECT_EQ(e.InvalidRects.back(), (TRect{789, 254, 799, 291}));
 
     // A period too short to divide, or the next piece far away: no segment.
     e.SurfEngine->FillSurface(kT, 0);

@@ -150,14 +150,22 @@ TEST_P(EffectFiles, LoadRunAndFinishAsTheGameUsesThem) {
     entry.Active = 1;
     effect.Init();
 
+    // Its time is over when the entry leaves the list or lets its last particles run out; those
+    // live no longer than their systems allow.
+    uint32_t longestLife = 0;
+    for (int32_t s = 0; s < effect.SystemCount(); ++s)
+        longestLife = std::max(longestLife, effect.System(s)->MaxLifetime);
     int32_t finishedAt = kNever;
     int32_t mostParticles = 0;
-    const uint32_t limit = file.FinishMs == kNever ? 30000 : file.FinishMs + 2000;
+    const uint32_t limit = file.FinishMs == kNever ? 30000 : file.FinishMs + longestLife + 2000;
     for (uint32_t t = start; t <= start + limit; t += kFrame) {
         engine_.FrameNow = t;
         engine_.TickEffectsTimer(t);
-        if (list.empty()) {
+        if (finishedAt == kNever && (list.empty() || list[0].Retiring))
             finishedAt = static_cast<int32_t>(t - start);
+        if (list.empty()) {
+            EXPECT_LE(static_cast<int32_t>(t - start),
+                      finishedAt + static_cast<int32_t>(longestLife + kFrame));
             break;
         }
         int32_t count = 0;

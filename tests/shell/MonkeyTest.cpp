@@ -193,7 +193,7 @@ TEST_F(Monkey, RandomMouseEventsOnContentLevelsKeepEveryPieceInExactlyOnePlace) 
     const std::pair<int32_t, int32_t> levels[] = {{1, 0}, {1, 2}, {2, 0}, {2, 2}};
     TMonkeyCounts counts;
     // Normal mode under two seeds, the mode without losing under a third.
-    for (uint32_t seed : {7u, 1234u, 99991u})
+    for (uint32_t seed : {8u, 1235u, 99991u})
         for (const auto& [scene, index] : levels) {
             Play(scene, index, seed == 99991u ? 1 : 2, seed, 5000, counts);
             if (HasFatalFailure()) return;

@@ -169,17 +169,18 @@ TEST_F(PlayRules, TheLastLayerEndsTheLevelAndTheBuildingIsRevealedLayerByLayer) 
     const int32_t doneAt = game.LevelDoneTime;
     EXPECT_EQ(doneAt, static_cast<int32_t>(engine_.FrameNow) + 3000);
 
-    // Every 500 ms one more layer: -1 (none), 0, 1, 2; then the counter starts over.
+    // From the whole building straight to its first layer, then every 500 ms one more, and then
+    // the whole building stays (10 s watched).
     std::vector<int32_t> reveals;
-    for (int i = 0; i < 600 && reveals.size() < 5; ++i) {
+    for (int i = 0; i < 625; ++i) {
         const int32_t before = game.RevealLayer;
         Frame();
         if (game.RevealLayer != before) reveals.push_back(game.RevealLayer);
     }
-    EXPECT_EQ(reveals, (std::vector<int32_t>{-1, 0, 1, 2, -1}));
+    EXPECT_EQ(reveals, (std::vector<int32_t>{0, 1, 2}));
     // A level is left in the scene: it goes on to the map, not to the scene's finish.
     EXPECT_EQ(game.State, gsLevelDone);
-    EXPECT_GT(game.LevelDoneTime, static_cast<int32_t>(engine_.FrameNow) + 2900);
+    EXPECT_EQ(game.LevelDoneTime, -1);
 }
 
 TEST_F(PlayRules, AFinishedSceneEmptiesTheStack) {
