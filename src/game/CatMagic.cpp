@@ -26,7 +26,9 @@ void TKovGameEngine::changeCatMind() {
         Game.CatMind = NextCatMind(Game.CatMind != -1 ? Game.CatMind : Game.LastCatMind);
         Game.LastCatMind = Game.CatMind;
         Level.CatMindTime = static_cast<int32_t>(FrameNow);
-        if (Level.LevelDone) Game.CatMind = -1;
+        // No offer that could not be cast: after the level, or once the game is over.
+        if (Level.LevelDone || (Game.State != gsPlay && Game.State != gsLayerFall))
+            Game.CatMind = -1;
     });
 }
 

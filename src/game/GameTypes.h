@@ -255,6 +255,9 @@ struct TCat {
     std::array<std::unique_ptr<TKovParticleEffect>, kCatMoodCount> Moods;
 };
 
+// From the scene's arrival at the end of a level's intro to play.
+inline constexpr int32_t kReadyPause = 990;
+
 struct TGame {
     int32_t State = gsNone;
     int32_t SavedState = gsNone;          // state to return to when a window over the board closes

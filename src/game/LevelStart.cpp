@@ -9,8 +9,6 @@ namespace {
 // time (the speed of a display showing 60 frames a second), whatever the frame rate.
 constexpr int32_t kIntroStepPixels = 8;
 constexpr int32_t kIntroStepTime = 17;
-// From the scene's arrival to play.
-constexpr int32_t kReadyPause = 990;
 
 bool Due(int32_t stamp, uint32_t now) {
     return stamp < static_cast<int32_t>(now);

@@ -14,6 +14,16 @@ TPoint Plus(TPoint a, TPoint b) {
 }
 }  // namespace
 
+TPoint TKovGameEngine::FitInSteck(TPoint at, const TFishka& piece) const {
+    if (!SurfEngine || piece.Kind != fkNormal ||
+        piece.FishType >= Catalogue.CompFishkaTypes.size() ||
+        Catalogue.CompFishkaTypes[piece.FishType].Count <= 1)
+        return at;
+    const TPoint size = SurfEngine->GetSurfaceSize(FishkaPictureName(Catalogue, piece));
+    at.X = std::min(at.X, kSceneArea.Right + 1 - size.X);
+    return at;
+}
+
 TPoint TKovGameEngine::FishkaGrip(int32_t piece) const {
     if (piece < 0 || static_cast<size_t>(piece) >= Fishkas.size()) return {};
     const uint8_t type = Fishkas[static_cast<size_t>(piece)].FishType;
@@ -99,8 +109,8 @@ bool TKovGameEngine::NewFishkaInSteck(int32_t fishType, int32_t number, int32_t 
             piece.Y = at.Y;
         } else {
             if (Steck.size() % 2 != 0) Steck.push_back(-1);
-            const TPoint at =
-                Plus(SlotPosition(static_cast<int32_t>(Steck.size())), kComplexSteckOffset);
+            const TPoint at = FitInSteck(
+                Plus(SlotPosition(static_cast<int32_t>(Steck.size())), kComplexSteckOffset), piece);
             piece.X = at.X;
             piece.Y = at.Y;
             Steck.insert(Steck.end(), static_cast<size_t>(cells), index);
@@ -138,7 +148,8 @@ void TKovGameEngine::CreateMoveSteckEffect() {
                 continue;
             }
             TFishka& piece = Fishkas[static_cast<size_t>(index)];
-            const TPoint slot = SteckPiecePosition(Catalogue, piece, static_cast<int32_t>(k));
+            const TPoint slot =
+                FitInSteck(SteckPiecePosition(Catalogue, piece, static_cast<int32_t>(k)), piece);
             if (piece.MoveEndTime < static_cast<int32_t>(FrameNow) &&
                 (piece.X != slot.X || piece.Y != slot.Y)) {
                 piece.MoveEndTime = static_cast<int32_t>(FrameNow) + kSteckGlideTime;

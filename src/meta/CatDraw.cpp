@@ -16,7 +16,8 @@ namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kCrossFade = 500;
-constexpr int32_t kHoverHighlight = 180;
+// Under the pointer the cat takes a little white: lit, not washed out.
+constexpr int32_t kHoverHighlight = 216;
 // An offer lasts this long and fades out over its last kCrossFade.
 constexpr int32_t kCatMindLife = 30000;
 // Where the thought's centre lies inside the bubble.
@@ -68,8 +69,11 @@ void TKovGameEngine::DrawCat(const std::string& target) {
         const int32_t mind = Game.CatMind;
         const int32_t start = Level.CatMindTime;
         const bool lapsed = start > 0 && now - start >= kCatMindLife;
-        if (cat.CatMood == cmIdle && mind >= 0 && mind < 6 && !lapsed) {
-            int32_t b = a;
+        // The bubble belongs to the idle cat: it comes and goes with the idle mood's cross-fade.
+        const bool idle = cat.CatMood == cmIdle;
+        const bool leavingIdle = !idle && cat.PrevMood == cmIdle && a < 255;
+        if ((idle || leavingIdle) && mind >= 0 && mind < 6 && !lapsed) {
+            int32_t b = idle ? a : 255 - a;
             const int32_t left = start + kCatMindLife - now;
             if (a == 255 && start > 0 && left < kCrossFade)
                 b = static_cast<int32_t>(std::lrint(255.0 * left / kCrossFade));

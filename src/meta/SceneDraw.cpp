@@ -59,7 +59,7 @@ bool TKovGameEngine::FragAnchorAt(int32_t frag, TPoint& anchor) const {
 
 void TKovGameEngine::DrawPicture(const std::string& picture, const std::string& target, int32_t x,
                                  int32_t y) {
-    SurfEngine->DrawWithAlphaChannel(picture, target, x, y, 255);
+    SurfEngine->DrawWithAlphaChannel(picture, target, x, y, PictureAlpha);
 }
 
 // ---- The frame ----
@@ -168,12 +168,21 @@ void TKovGameEngine::DrawScene() {
                 UpdateCursorRect();
                 const int32_t s = Level.ScrollX;
                 SurfEngine->CopyRect(kSceneBack, kBufer, {s, 25, s + 790, 590}, {5, 30});
+                if (state == gsLevelReady) {
+                    // The board fades in while the stack and the slot glide in.
+                    const int32_t t =
+                        kReadyPause - (Game.ReadyTime - static_cast<int32_t>(FrameNow));
+                    PictureAlpha = static_cast<uint8_t>(std::clamp(t * 255 / kReadyPause, 0, 255));
+                    DrawFrags(kBufer);
+                    PictureAlpha = 255;
+                    InvalidateWholeScreen();
+                }
                 DrawCat(kBufer);
                 DrawGamePlayFrame(kBufer);
                 DrawKovScreenEffects(kBufer, Level.LevelEffects);
                 DrawKovScreenEffects(kBufer, Game.ScreenEffects);
                 CollectAndDrawInterface();
-                PresentFrame(false);
+                PresentFrame(true);
                 break;
             }
             default: {
@@ -481,7 +490,8 @@ void TKovGameEngine::DrawSteck(const std::string& target) {
                 DrawPicture(PiecePictureName(piece), target, x, y);
                 --a;
             } else {
-                DrawPicture(PiecePictureName(piece), target, x - 25, y + 4);
+                const TPoint at = FitInSteck({x - 25, y + 4}, f);
+                DrawPicture(PiecePictureName(piece), target, at.X, at.Y);
                 a -= 4;  // a piece of four cells fills four slots
             }
         }

@@ -408,6 +408,9 @@ class TKovGameEngine : public IKovScriptHost {
     // The piece in the stack cell under the point (the cell's mask decides), -1 if none.
     int32_t StackItemAt(int32_t x, int32_t y) const;
     int32_t CountFreeTopSlots() const;
+    // Where the piece's picture goes in the stack: a piece of several cells is wider than its
+    // slots and keeps clear of the frame at the top of the stack.
+    TPoint FitInSteck(TPoint at, const TFishka& piece) const;
     // Half the size of the piece's type picture: the point of the picture the pointer holds.
     TPoint FishkaGrip(int32_t piece) const;
     // A glide of the piece's picture from one centre to another, along the stack's path.
@@ -441,6 +444,8 @@ class TKovGameEngine : public IKovScriptHost {
     // DrawScene and UpdateCursorRect are listed with the main loop.
     // Rebuilds "Background" for the state and invalidates the whole screen.
     void DrawGameStateBackground();
+    // The alpha of DrawPicture: 255 but while the board fades in.
+    uint8_t PictureAlpha = 255;
     // The level is complete: the stack and the discard slot have left the board.
     bool LevelCompleteShown() const;
     void DrawGamePlayFrame(const std::string& target);

@@ -193,6 +193,75 @@ TEST_P(FrameGolden, TheBombMagicAQuarterOfASecondAfterItsCast) {
     ExpectGolden("BombMagic");
 }
 
+// Pieces waiting in the stack, with a bomb in slot 2 and a piece of four cells at the top.
+void FillTheStack(TKovGameEngine& e) {
+    e.Steck.assign(16, -1);
+    auto add = [&](uint8_t type, int32_t colour, uint8_t kind, std::initializer_list<int> slots) {
+        TFishka piece;
+        piece.FishType = type;
+        piece.Number = colour;
+        piece.Kind = kind;
+        piece.State = fsSteck;
+        e.Fishkas.push_back(piece);
+        for (int slot : slots)
+            e.Steck[static_cast<size_t>(slot)] = static_cast<int32_t>(e.Fishkas.size()) - 1;
+    };
+    add(3, 0, fkNormal, {0});
+    add(10, 1, fkNormal, {1});
+    add(0, 0, fkBomb, {2});
+    add(17, 2, fkNormal, {3});
+    for (int slot = 4; slot < 12; ++slot)
+        add(static_cast<uint8_t>(slot), slot % 3, fkNormal, {slot});
+    int complex = -1;
+    for (size_t t = 0; t < e.Catalogue.CompFishkaTypes.size() && complex < 0; ++t)
+        if (e.Catalogue.CompFishkaTypes[t].Count == 4) complex = static_cast<int>(t);
+    ASSERT_GE(complex, 0);
+    add(static_cast<uint8_t>(complex), 0, fkNormal, {12, 13, 14, 15});
+}
+
+TEST_P(FrameGolden, AFullStackWithABombAndAFourCellPieceOnItsHolder) {
+    PlayWithTheCatAtItsPoint();
+    FillTheStack(e);
+    if (HasFatalFailure()) return;
+    e.DrawGameStateBackground();
+    Frames(10);
+    ExpectGolden("FullStack");
+}
+
+TEST_P(FrameGolden, AWindowOverPlayKeepsTheStackTheBarTheBonusAndTheHeldPiece) {
+    PlayWithTheCatAtItsPoint();
+    FillTheStack(e);
+    if (HasFatalFailure()) return;
+    TFishka hand;
+    hand.FishType = 12;
+    hand.State = fsHand;
+    hand.X = 420 - 27;
+    hand.Y = 330 - 25;
+    e.Fishkas.push_back(hand);
+    e.DraggedFishka = static_cast<int32_t>(e.Fishkas.size()) - 1;
+    e.Level.Bonuses = {{0, e.Level.Layers[0].Frags[1], bkSun, -1}};
+    e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 3000;
+    // As the game menu opens: the clock stops, the window lies over the board.
+    e.PauseGameTime();
+    e.Game.SavedState = gsPlay;
+    e.Game.State = gsWindow;
+    e.DrawGameStateBackground();
+    Frames(10);
+    ExpectGolden("WindowOverPlay");
+}
+
+TEST_P(FrameGolden, TheBoardHalfFadedInBeforePlay) {
+    e.Game.State = gsLevelReady;
+    e.Level.ScrollX = e.Level.ScrollEnd;
+    e.Game.ReadyTime = static_cast<int32_t>(e.FrameNow) + 48 + kReadyPause / 2;
+    e.MakeCatEffects();
+    e.Game.Cat.X = e.Level.CatPoint.X;
+    e.Game.Cat.Y = e.Level.CatPoint.Y;
+    e.InvalidateWholeScreen();
+    Frames(3);
+    ExpectGolden("BoardFadingIn");
+}
+
 TEST_P(FrameGolden, TheIdleCatOffersItsMagicInTheBubble) {
     PlayWithTheCatAtItsPoint();
     e.Game.CatMind = cmgStar;

@@ -218,9 +218,21 @@ TEST_F(PlayClicks, AFittingPieceIsLaidAndANonFittingOneStaysInTheHandWithAnError
 }
 
 TEST_F(PlayClicks, APiecePutBackArrivesAgainWithItsColourAndKind) {
+    engine_.Folder->AddFile(
+        "efMove.xml", 0,
+        TMemoryStream(ReadText(std::filesystem::path(ZV_EFFECTS_DIR) / "efMove.xml")));
+    engine_.Game.MoveEffect = engine_.LoadEffectFile("efMove.xml");
     Waiting("0");
     Held(board_.T("0"), fkStar, 2);
     Click({560, 520});
+    // It glides into its slot from where the hand let it go, not in from off the screen.
+    ASSERT_EQ(engine_.Game.ScreenEffects.size(), 1u);
+    TKovParticleEffect& glide = *engine_.Game.ScreenEffects[0].Effect;
+    glide.UpdateEffect(engine_.FrameNow);
+    ASSERT_GT(glide.System(0)->ParticleCount(), 0);
+    const TVector3 from = glide.System(0)->Particle(0)->Position();
+    EXPECT_NEAR(from.X, 560, 1);
+    EXPECT_NEAR(from.Y, 520, 1);
     EXPECT_EQ(engine_.DraggedFishka, -1);
     EXPECT_TRUE(Played("ThrowFishka.ogg"));
     ASSERT_EQ(engine_.Fishkas.size(), 2u);

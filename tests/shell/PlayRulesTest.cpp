@@ -333,6 +333,14 @@ TEST_F(PlayRules, ColourStarAndScoreMagic) {
     game.CatMind = cmgColors;
     engine_.MakeCatMind();
     EXPECT_EQ(engine_.Level.RecolourTime, static_cast<int32_t>(engine_.FrameNow) + 1200);
+    // The stack's new colours are shown at once: the screen is redrawn as they change.
+    engine_.Level.NoNewPieceUntil = static_cast<int32_t>(engine_.FrameNow) + 100000;
+    game.NextBonusCheck = static_cast<int32_t>(engine_.FrameNow) + 100000;
+    engine_.FrameNow = static_cast<uint32_t>(engine_.Level.RecolourTime + 1);
+    engine_.InvalidRects.clear();
+    engine_.TickGamePlayTimer(engine_.FrameNow);
+    EXPECT_EQ(engine_.Level.RecolourTime, -1);
+    EXPECT_EQ(engine_.InvalidRects, (TRects{{0, 0, 799, 599}}));
 
     game.CatMind = cmgScore;
     engine_.MakeCatMind();

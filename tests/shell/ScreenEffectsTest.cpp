@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
+#include "game/Layers.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
 
@@ -60,6 +62,13 @@ class ScreenEffects : public ::testing::Test {
         Add("efTwo.xml", TimedEffect("2"));
         Add("efSeven.xml", TimedEffect("7"));
         Add("efGlide.xml", kGlideEffect);
+        // A shower: a drop every 100 ms for a second, each falling for half a second.
+        Add("efShower.xml",
+            "<ParticleEffect Name=\"Shower\" Lifetime=\"1\"><Functions/><Morphs/><Particles>"
+            "<Particle Name=\"Drop\"/></Particles><ParticleSystems><ParticleSystem Name=\"S\" "
+            "Template=\"Drop\"><ThrowInterval>0.1</ThrowInterval><ParticlesPerThrow>1"
+            "</ParticlesPerThrow><MaxLifetime>0.5</MaxLifetime></ParticleSystem>"
+            "</ParticleSystems></ParticleEffect>");
         engine_.FrameNow = 10000;
     }
 
@@ -114,6 +123,36 @@ TEST_F(ScreenEffects, OneShotEntryGoesInTheFirstFrameAtItsLifetimeAndCallsBackOn
     EXPECT_EQ(engine_.InvalidRects, (TRects{{0, 0, 799, 599}}));
     TickAt(12100);
     EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(ScreenEffects, AnEntryWhoseTimeIsOverLetsItsLastParticlesRunOut) {
+    std::vector<std::string> calls;
+    Create("Shower", "efShower.xml", 0, true, "done",
+           [&](const std::string& data) { calls.push_back(data); });
+    int32_t most = 0;
+    uint32_t retiredAt = 0, goneAt = 0;
+    for (uint32_t t = 10000; t <= 12000 && goneAt == 0; t += 16) {
+        const int32_t before = List().empty() ? 0 : List()[0].Effect->ParticleCount();
+        TickAt(t);
+        if (List().empty()) {
+            goneAt = t;
+            break;
+        }
+        const TPartEffect& e = List()[0];
+        if (retiredAt != 0) {
+            // Nothing new once its time is over, and the rules no longer see it.
+            EXPECT_LE(e.Effect->ParticleCount(), before) << t;
+            EXPECT_EQ(e.Name, "");
+            EXPECT_EQ(FindScreenEffect(List(), "Shower"), -1);
+        }
+        if (retiredAt == 0 && e.Retiring) retiredAt = t;
+        most = std::max(most, e.Effect->ParticleCount());
+    }
+    EXPECT_EQ(retiredAt, 11008u);                          // the first frame at or after its second
+    EXPECT_EQ(calls, (std::vector<std::string>{"done"}));  // when its time was over
+    EXPECT_GE(most, 4);
+    EXPECT_GT(goneAt, retiredAt + 300);  // the last drops fell on
+    EXPECT_LE(goneAt, retiredAt + 500 + 16);
 }
 
 TEST_F(ScreenEffects, RepeatingEntryRestartsItsDelayAfterEachStart) {
@@ -262,6 +301,29 @@ TEST_F(ScreenEffects, PlayElementsGlideInAndOutInOneSecond) {
               "Set Linear; Set Timing 1; Path (629,399) (970,399); Ending Stop;");
     TickAt(11500);
     EXPECT_EQ(List()[1].Effect->System(0)->Particle(0)->Position(), (TVector3{799.5f, 399, 0}));
+}
+
+TEST_F(ScreenEffects, TheWaitingPiecesLeaveWithTheStackHolder) {
+    engine_.Game.MoveEffect = engine_.LoadEffectFile("efGlide.xml");
+    TFishka piece;
+    piece.State = fsSteck;
+    piece.FishType = 0;
+    piece.X = 520;
+    piece.Y = 540;
+    engine_.Fishkas = {piece};
+    engine_.Steck = {0, -1};
+    TSurface picture;  // the piece's picture, 50 x 40
+    picture.Name = FishkaPictureName(engine_.Catalogue, piece);
+    picture.Width = 50;
+    picture.Height = 40;
+    engine_.SurfEngine = std::make_unique<TSurfEngine>();
+    engine_.SurfEngine->AddSurface(std::move(picture));
+    engine_.CreateGamePlayElemetsEffect(true);
+    ASSERT_EQ(List().size(), 3u);
+    EXPECT_EQ(List()[2].Picture, FishkaPictureName(engine_.Catalogue, piece));
+    // From the centre of its picture, as far to the right as the holder goes, in the same second.
+    EXPECT_EQ(List()[2].PathScript,
+              "Set Linear; Set Timing 1; Path (545,560) (886,560); Ending Stop;");
 }
 
 TEST_F(ScreenEffects, CopiesOfATemplateRunOnTheirOwn) {
