@@ -88,6 +88,20 @@ TEST_F(DirtyRectangles, ALayerFallingAndPlayGoingOnLeaveNothingBehind) {
     ExpectSameFrames("wait 3000\nkey F2 ctrl\nmove 300 300\nwait 6000\n", "--play-level 2:0");
 }
 
+TEST_F(DirtyRectangles, TheEventsOfPlayLeaveNothingBehind) {
+    // A bomb landing in the stack, the cat's moods, a layer falling with the bar well on, the
+    // level complete and its building rebuilt, and a pause with a piece in the hand.
+    DeveloperOptions();
+    ExpectSameFrames(
+        "wait 12000\nmove 400 300\nkey F5\nwait 1500\nkey F8\nwait 1500\n"
+        "key F2 ctrl\nwait 3000\nkey F1 ctrl\nwait 5500\n",
+        "--play-level 2:0");
+    ExpectSameFrames(
+        "wait 3000\nclick 509 535\nmove 400 300\nframes 5\nfocus lost\nwait 2000\n"
+        "focus gained\nmove 420 320\nwait 1500\n",
+        "--play-level 2:0");
+}
+
 TEST_F(DirtyRectangles, TheCatsBubbleComingLitUpAndGoingLeavesNothingBehind) {
     // The idle cat offers its magic after 33 s of idling; the pointer over it lights it up; the
     // offer fades out after 30 s.

@@ -205,6 +205,7 @@ TEST_F(PlayRules, AFinishedSceneEmptiesTheStack) {
 }
 
 TEST_F(PlayRules, AColourGroupOfThreeScores150AndLosesItsColour) {
+    Add("efColorBonusScore1.xml", TimedEffect("1"));
     engine_.Level.Layers = {Layer({0, 1, 2, 3, 4, 5, 6, 7, 8}, 0)};
     const int32_t a = Lay(0, 0, "0", 1);
     const int32_t b = Lay(0, 4, "0", 1);  // not a neighbour of 0
@@ -214,6 +215,10 @@ TEST_F(PlayRules, AColourGroupOfThreeScores150AndLosesItsColour) {
     EXPECT_EQ(engine_.ScoreLabelText, "153");
     EXPECT_EQ(engine_.Level.LevelScore, 3);  // the group's points are the game's
     for (int32_t p : {a, b, c}) EXPECT_EQ(engine_.Fishkas[static_cast<size_t>(p)].Number, 0);
+    // The score text says what the group added.
+    const int32_t text = FindScreenEffect(engine_.Game.ScreenEffects, "ScoreColorUp");
+    ASSERT_GE(text, 0);
+    EXPECT_EQ(engine_.Game.ScreenEffects[static_cast<size_t>(text)].Picture, "+150");
     // Two of another colour score nothing.
     Lay(0, 6, "0", 2);
     Lay(0, 7, "0", 2);
