@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "SquareBoard.h"
 #include "data/KovLog.h"
 #include "data/KovParser.h"
@@ -22,7 +23,12 @@ class LevelFile : public ::testing::Test {
     TFishkas fishkas;
     TIntegers steck;
     int32_t dragged = 5;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zv_test_level_file";
+    std::filesystem::path dir = TestScratchFolder();
+
+    // Kept when the test failed: its files tell why.
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(dir);
+    }
 
     void SetUp() override {
         std::filesystem::create_directories(dir);

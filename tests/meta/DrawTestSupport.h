@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "SquareBoard.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
@@ -22,9 +23,7 @@ class DrawTest : public ::testing::Test {
     std::filesystem::path dir_;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("zv_meta_") + info->test_suite_name() + "_" + info->name());
+        dir_ = TestScratchFolder();
         std::filesystem::create_directories(dir_);
         KovLogConfig().AppPath = dir_.string() + "/";
         ResetMainLog();

@@ -64,6 +64,18 @@ class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_
         }
     }
 
+    // A piece in the hand under the pointer, and a bonus sign on the ground layer.
+    void HoldAPieceBesideABonus() {
+        TFishka hand;
+        hand.FishType = 12;
+        hand.State = fsHand;
+        hand.X = 420 - 27;
+        hand.Y = 330 - 25;
+        e.Fishkas.push_back(hand);
+        e.DraggedFishka = static_cast<int32_t>(e.Fishkas.size()) - 1;
+        e.Level.Bonuses = {{0, e.Level.Layers[0].Frags[1], bkSun, -1}};
+    }
+
     // An empty board in play with the cat, idle, at the level's cat point.
     void PlayWithTheCatAtItsPoint() {
         e.Game.State = gsPlay;
@@ -124,14 +136,7 @@ TEST_P(FrameGolden, PlayWithPiecesOnTheBoardInTheStackAndInTheHand) {
         e.Fishkas.push_back(piece);
         e.Steck[static_cast<size_t>(a)] = static_cast<int32_t>(e.Fishkas.size()) - 1;
     }
-    TFishka hand;
-    hand.FishType = 12;
-    hand.State = fsHand;
-    hand.X = 420 - 27;
-    hand.Y = 330 - 25;
-    e.Fishkas.push_back(hand);
-    e.DraggedFishka = static_cast<int32_t>(e.Fishkas.size()) - 1;
-    e.Level.Bonuses = {{0, e.Level.Layers[0].Frags[1], bkSun, -1}};
+    HoldAPieceBesideABonus();
     e.Level.NewFishkaPeriod = 7000;
     e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 3000;
     e.DrawGameStateBackground();
@@ -232,14 +237,7 @@ TEST_P(FrameGolden, AWindowOverPlayKeepsTheStackTheBarTheBonusAndTheHeldPiece) {
     PlayWithTheCatAtItsPoint();
     FillTheStack(e);
     if (HasFatalFailure()) return;
-    TFishka hand;
-    hand.FishType = 12;
-    hand.State = fsHand;
-    hand.X = 420 - 27;
-    hand.Y = 330 - 25;
-    e.Fishkas.push_back(hand);
-    e.DraggedFishka = static_cast<int32_t>(e.Fishkas.size()) - 1;
-    e.Level.Bonuses = {{0, e.Level.Layers[0].Frags[1], bkSun, -1}};
+    HoldAPieceBesideABonus();
     e.Level.NextFishkaTime = static_cast<int32_t>(e.FrameNow) + 3000;
     // As the game menu opens: the clock stops, the window lies over the board.
     e.PauseGameTime();

@@ -3,16 +3,24 @@
 
 #include <filesystem>
 
+#include "ScratchFolder.h"
 #include "data/KovLog.h"
 
 namespace {
 class LogInTempFolder : public ::testing::Environment {
   public:
     void SetUp() override {
-        std::filesystem::path dir = std::filesystem::temp_directory_path() / "zv_test_render";
+        std::filesystem::path dir = TestScratchFolder("zv_render_log");
         std::filesystem::create_directories(dir);
         KovLogConfig().AppPath = dir.string() + "/";
+        dir_ = dir;
     }
+    void TearDown() override {
+        if (!::testing::UnitTest::GetInstance()->Failed()) std::filesystem::remove_all(dir_);
+    }
+
+  private:
+    std::filesystem::path dir_;
 };
 
 [[maybe_unused]] ::testing::Environment* const gLogEnvironment =

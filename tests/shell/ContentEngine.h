@@ -3,12 +3,12 @@
 // level needs it (catalogue, play parameters, effects, the stack's pictures), in a scratch folder
 // of its own: named by suite, test and process, removed unless the test failed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
 #include "data/KovLog.h"
@@ -24,10 +24,7 @@ class ContentEngine : public ::testing::Test {
     std::filesystem::path dir_;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zv_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                std::to_string(getpid()));
+        dir_ = TestScratchFolder();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "temp");
         KovLogConfig().AppPath = dir_.string() + "/";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "fx/PiecewiseFunc.h"
@@ -96,8 +97,13 @@ class EffectFiles : public ::testing::TestWithParam<TEffectFile> {
     TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
     std::filesystem::path dir_;
 
+    // Kept when the test failed: its files tell why.
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(dir_);
+    }
+
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "zv_test_effect_files";
+        dir_ = TestScratchFolder();
         std::filesystem::create_directories(dir_);
         KovLogConfig().AppPath = dir_.string() + "/";
         ResetMainLog();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ScratchFolder.h"
 #include "data/KovLog.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 class GameFolderFetch : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / "zv_game_folder_fetch";
+        dir_ = TestScratchFolder();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         saved_ = KovLogConfig();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../game/SquareBoard.h"
+#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
 #include "data/KovLog.h"
@@ -36,8 +37,13 @@ class LevelLoad : public ::testing::Test {
     std::filesystem::path dir_;
     SquareBoard board_;
 
+    // Kept when the test failed: its files tell why.
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(dir_);
+    }
+
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "zv_test_level_load";
+        dir_ = TestScratchFolder();
         std::filesystem::create_directories(dir_);
         KovLogConfig().AppPath = dir_.string() + "/";
         ResetMainLog();

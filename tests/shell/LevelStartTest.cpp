@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BuildConfig.h"
+#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
 #include "data/KovLog.h"
@@ -24,8 +25,13 @@ class LevelStart : public ::testing::Test {
     TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
     std::filesystem::path dir_;
 
+    // Kept when the test failed: its files tell why.
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(dir_);
+    }
+
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "zv_test_level_start";
+        dir_ = TestScratchFolder();
         std::filesystem::create_directories(dir_ / "temp");
         KovLogConfig().AppPath = dir_.string() + "/";
         ResetMainLog();

@@ -10,6 +10,7 @@
 
 #include "../game/SquareBoard.h"
 #include "AudioData.h"
+#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "game/Stack.h"
@@ -41,8 +42,13 @@ class PlayClicks : public ::testing::Test {
     std::filesystem::path dir_;
     std::vector<uint8_t> ogg_ = MakeOggTone(0.5, 440);
 
+    // Kept when the test failed: its files tell why.
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(dir_);
+    }
+
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "zv_test_play_clicks";
+        dir_ = TestScratchFolder();
         std::filesystem::create_directories(dir_);
         KovLogConfig().AppPath = dir_.string() + "/";
         ResetMainLog();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../game/SquareBoard.h"
+#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
@@ -46,8 +47,13 @@ class PlayRules : public ::testing::Test {
     std::filesystem::path dir_;
     SquareBoard board_;
 
+    // Kept when the test failed: its files tell why.
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(dir_);
+    }
+
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "zv_test_play_rules";
+        dir_ = TestScratchFolder();
         std::filesystem::create_directories(dir_);
         KovLogConfig().AppPath = dir_.string() + "/";
         ResetMainLog();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "game/Layers.h"
@@ -52,8 +53,13 @@ class ScreenEffects : public ::testing::Test {
     TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
     std::filesystem::path dir_;
 
+    // Kept when the test failed: its files tell why.
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(dir_);
+    }
+
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "zv_test_screen_effects";
+        dir_ = TestScratchFolder();
         std::filesystem::create_directories(dir_);
         KovLogConfig().AppPath = dir_.string() + "/";
         ResetMainLog();
