@@ -241,6 +241,11 @@ bool MakeArchiveStamp(const std::string& source, const std::string& working, TAr
     return true;
 }
 
+bool StampCurrent(const TArchiveStamp& stored, const TArchiveStamp& now) {
+    return stored.SourceSize == now.SourceSize && stored.SourceCrc == now.SourceCrc &&
+           stored.WorkingSize == now.WorkingSize;
+}
+
 std::string FormatArchiveStamp(const TArchiveStamp& stamp) {
     std::ostringstream out;
     out << "SourceSize=" << stamp.SourceSize << "\nSourceTime=" << stamp.SourceTime

@@ -90,6 +90,10 @@ struct TArchiveStamp {
 
     bool operator==(const TArchiveStamp&) const = default;
 };
+// Whether a working archive stamped stored is current for now: the same source bytes (size and
+// checksum) and the working archive's saved size. The time is kept for the reader of the file
+// only; a copied game folder (new times, same bytes) stays current.
+bool StampCurrent(const TArchiveStamp& stored, const TArchiveStamp& now);
 // The stamp of source and working as they are now; false when either cannot be read.
 bool MakeArchiveStamp(const std::string& source, const std::string& working, TArchiveStamp& stamp);
 std::string FormatArchiveStamp(const TArchiveStamp& stamp);

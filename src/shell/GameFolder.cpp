@@ -61,7 +61,7 @@ bool RemoveStaleWorkingArchive(const std::string& source, const std::string& wor
         return true;  // nothing to build from: keep what there is (RunJobs reports the source)
     if (!in || !ParseArchiveStamp(text, stored))
         why = "has no stamp";
-    else if (!MakeArchiveStamp(source, working, now) || !(now == stored))
+    else if (!MakeArchiveStamp(source, working, now) || !StampCurrent(stored, now))
         why = "was built from another game.zxc or has changed since";
     else if (!TFileFolder(working).OpenError.empty())
         why = "is damaged";

@@ -2,6 +2,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -284,7 +285,17 @@ TEST_F(PNGMorfTest, StampChangesWithTheSourceAndReadsBackAsWritten) {
     fs::last_write_time(source, time);
     ASSERT_TRUE(MakeArchiveStamp(source, working, again));
     EXPECT_EQ(again.SourceSize, first.SourceSize);
-    EXPECT_NE(again, first);
+    EXPECT_FALSE(StampCurrent(first, again));
+    // The same bytes at another time (a copied game folder) stay current; a working archive of
+    // another size does not.
+    Make("game.zxc", {{"a.xml", "one", 0}});
+    fs::last_write_time(source, time + std::chrono::hours(5));
+    ASSERT_TRUE(MakeArchiveStamp(source, working, again));
+    EXPECT_NE(again.SourceTime, first.SourceTime);
+    EXPECT_TRUE(StampCurrent(first, again));
+    Make("working.zxc", {{"a.xml", "one!", 0}});
+    ASSERT_TRUE(MakeArchiveStamp(source, working, again));
+    EXPECT_FALSE(StampCurrent(first, again));
     for (const char* bad : {"", "SourceSize=1\n",
                             "SourceSize=x\nSourceTime=1\nSourceCrc=1\n"
                             "WorkingSize=1\n",
