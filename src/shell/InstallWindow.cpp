@@ -94,20 +94,20 @@ void TInstallWindow::Draw(const std::string& text, int32_t percent) {
 
 void TInstallWindow::Progress(const std::string& text, int32_t percent) {
     Draw(text, percent);
-    if (!open_) {
+    if (open_) {
+        platform_.SetCaption("Zorvan One (" + std::to_string(percent) + "%)");
+        try {
+            const TSurface* s = surfaces_->GetSurface(kSurface);
+            platform_.Present(TPresentFrame{s->Bits, s->Pitch, s->Width, s->Height, 32},
+                              TRects{TRect{0, 0, 800, 600}});
+        } catch (const std::exception& e) {
+            WriteLog(std::string("The install window can not be shown: ") + e.what());
+            Hide();
+        }
+    } else {
         WriteLog(text);
-        return;
     }
-    platform_.SetCaption("Zorvan One (" + std::to_string(percent) + "%)");
-    try {
-        const TSurface* s = surfaces_->GetSurface(kSurface);
-        platform_.Present(TPresentFrame{s->Bits, s->Pitch, s->Width, s->Height, 32},
-                          TRects{TRect{0, 0, 800, 600}});
-    } catch (const std::exception& e) {
-        WriteLog(std::string("The install window can not be shown: ") + e.what());
-        Hide();
-        return;
-    }
+    // The window's events; headless, those a test queued (a close request stops the build).
     TKovEvent event;
     while (platform_.PollEvent(event))
         if (event.Kind == TKovEventKind::Quit) closeRequested_ = true;

@@ -83,8 +83,8 @@ int ZxcPack(const std::vector<std::string>& argsIn) {
         if (!src.OpenError.empty()) return Fail(args[0] + ": " + src.OpenError);
         // Pictures with alpha that are smaller as a pair are renamed "base.PNG" and scripts
         // "base.aim" keep theirs; the conversion table does the rest. Pictures named with
-        // --keep (the fonts, which the install window reads before the conversion) stay as
-        // they are.
+        // --keep (the fonts, which the install window reads before the conversion) and the
+        // shaders stay as they are.
         auto staged = TFileFolder::CreateNew(args[1] + ".staged");
         uint64_t plainBytes = 0, pairs = 0;
         for (int32_t i = 0; i < src.Count(); ++i) {
@@ -95,7 +95,8 @@ int ZxcPack(const std::vector<std::string>& argsIn) {
             std::string base, suffix;
             TPNGMorf::SplitEntryName(name, base, suffix);
             TMemoryStream jpeg, mask;
-            if (suffix == "png" && !keep.count(name) &&
+            // Shaders are found by their exact spelling "Shader*.png" and must stay exact.
+            if (suffix == "png" && !keep.count(name) && name.rfind("Shader", 0) != 0 &&
                 PngToJpegAndMask(bytes, quality, jpeg, mask) &&
                 jpeg.Size() + mask.Size() < bytes.Size()) {
                 name = base + ".PNG";
