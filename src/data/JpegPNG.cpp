@@ -188,6 +188,10 @@ bool EncodeJpeg(const TImagePixels& picture, int32_t quality, TMemoryStream& out
     info->in_color_space = JCS_RGB;
     jpeg_set_defaults(info);
     jpeg_set_quality(info, std::clamp(quality, 0, 100), TRUE);
+    // Full colour resolution: the game's pictures have thin coloured outlines that halved
+    // chroma would smear.
+    for (int c = 0; c < info->num_components; ++c)
+        info->comp_info[c].h_samp_factor = info->comp_info[c].v_samp_factor = 1;
     jpeg_start_compress(info, TRUE);
     const size_t rowBytes = static_cast<size_t>(picture.Width) * 3;
     while (info->next_scanline < info->image_height) {
@@ -218,15 +222,59 @@ int32_t JpegQuality(int32_t quality) {
 
 namespace {
 
-// The colour channels of a decoded picture, alpha dropped.
+// The colour channels of a decoded picture, alpha dropped. The colour under fully transparent
+// pixels never shows, but JPEG spreads a sharp step into the pixels beside it: such pixels take
+// the colour of their visible neighbours (grown outwards a few pixels, the rest the average
+// colour), so the edge of a picture keeps its colour instead of a dark or bright fringe.
 TImagePixels ColourOf(const TImagePixels& picture) {
     if (picture.Channels == 3) return picture;
+    const int32_t w = picture.Width, h = picture.Height;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     TImagePixels rgb = picture;
     rgb.Channels = 3;
-    rgb.Pixels.resize(static_cast<size_t>(picture.Width) * picture.Height * 3);
-    const size_t n = static_cast<size_t>(picture.Width) * picture.Height;
+    rgb.Pixels.resize(n * 3);
+    std::vector<uint8_t> known(n);
+    uint64_t sum[3] = {0, 0, 0}, count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        known[i] = picture.Pixels[i * 4 + 3] != 0;
+        for (size_t k = 0; k < 3; ++k) {
+            rgb.Pixels[i * 3 + k] = picture.Pixels[i * 4 + k];
+            if (known[i]) sum[k] += picture.Pixels[i * 4 + k];
+        }
+        count += known[i];
+    }
+    std::vector<size_t> grown;
+    for (int pass = 0; pass < 8; ++pass) {
+        grown.clear();
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const size_t i =
+                    static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+                if (known[i]) continue;
+                uint32_t c[3] = {0, 0, 0}, m = 0;
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx) {
+                        const int32_t nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const size_t j = static_cast<size_t>(ny) * static_cast<size_t>(w) +
+                                         static_cast<size_t>(nx);
+                        if (known[j] != 1) continue;
+                        for (size_t k = 0; k < 3; ++k) c[k] += rgb.Pixels[j * 3 + k];
+                        ++m;
+                    }
+                if (m == 0) continue;
+                for (size_t k = 0; k < 3; ++k)
+                    rgb.Pixels[i * 3 + k] = static_cast<uint8_t>((c[k] + m / 2) / m);
+                grown.push_back(i);
+                known[i] = 2;  // filled in this pass; counts from the next one
+            }
+        if (grown.empty()) break;
+        for (size_t i : grown) known[i] = 1;
+    }
     for (size_t i = 0; i < n; ++i)
-        for (size_t k = 0; k < 3; ++k) rgb.Pixels[i * 3 + k] = picture.Pixels[i * 4 + k];
+        if (!known[i])
+            for (size_t k = 0; k < 3; ++k)
+                rgb.Pixels[i * 3 + k] = count ? static_cast<uint8_t>(sum[k] / count) : 0;
     return rgb;
 }
 

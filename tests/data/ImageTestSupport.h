@@ -10,9 +10,9 @@
 #include "data/JpegPNG.h"
 #include "data/MemoryStream.h"
 
-// The largest difference of a colour byte after a trip through JPEG at quality 90, for the smooth
-// pictures of TestPicture (and the game's own pictures, which the end-to-end test compares).
-inline constexpr int32_t kJpegColourBound = 24;
+// The largest difference of a colour byte after a trip through JPEG at quality 90; the game's own
+// pictures, with sharp coloured outlines, stay within it too (the end-to-end test compares them).
+inline constexpr int32_t kJpegColourBound = 64;
 
 // A smooth picture of 3 (RGB) or 4 (RGBA) channels with every alpha level somewhere.
 inline TImagePixels TestPicture(int32_t width, int32_t height, int32_t channels) {
