@@ -36,6 +36,14 @@ int32_t TakeQuality(std::vector<std::string>& args) {
     return 90;
 }
 
+// Whether name is one of the kept names, or matches one ending in "*" by its beginning.
+bool Kept(const std::set<std::string>& keep, const std::string& name) {
+    for (const std::string& k : keep)
+        if (k == name || (k.ends_with('*') && name.rfind(k.substr(0, k.size() - 1), 0) == 0))
+            return true;
+    return false;
+}
+
 // Logs of the conversion go to standard error.
 void Logging(TPNGMorf& morf) {
     morf.OnLog = [](const std::string& line) { std::fprintf(stderr, "zxc: %s\n", line.c_str()); };
@@ -96,7 +104,7 @@ int ZxcPack(const std::vector<std::string>& argsIn) {
             TPNGMorf::SplitEntryName(name, base, suffix);
             TMemoryStream jpeg, mask;
             // Shaders are found by their exact spelling "Shader*.png" and must stay exact.
-            if (suffix == "png" && !keep.count(name) && name.rfind("Shader", 0) != 0 &&
+            if (suffix == "png" && !Kept(keep, name) && name.rfind("Shader", 0) != 0 &&
                 PngToJpegAndMask(bytes, quality, jpeg, mask) &&
                 jpeg.Size() + mask.Size() < bytes.Size()) {
                 name = base + ".PNG";
