@@ -32,7 +32,7 @@ struct TScene {
         KovRandomize(5);
         E = std::make_unique<TKovGameEngine>(*Platform, *Clock, TKovStartOptions{});
         TKovGameEngine& e = *E;
-        const std::string archive = std::string(ZV_GAME_DIR) + "/game.zxc";
+        const std::string archive = std::string(ZV_GAME_DIR) + "/temp/game.zxc";
         if (!std::filesystem::exists(archive)) return;
         // The shipped archive serves as the working one, which a level load opens again.
         std::filesystem::create_directories(dir / "temp");

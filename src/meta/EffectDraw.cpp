@@ -169,10 +169,15 @@ bool DrawParticles(TKovGameEngine& engine, const TKovParticleEffect& effect,
         if (!system) continue;
         const std::string& picture =
             entry && !isText && !entry->Picture.empty() ? entry->Picture : system->Resource;
-        // Shader particles need the shaders, which the surface engine does not have yet.
-        if (system->OutputMode == 2 && !isText) continue;
+        // Shader particles take their size from the shader the picture names.
+        const bool shaded = system->OutputMode == 2 && !isText;
+        const int32_t shader = shaded ? surfaces.FindShader(picture) : -1;
+        if (shaded && shader < 0) continue;
         TPoint size{};
-        if (!isText) {
+        if (shaded) {
+            const TSurfaceShader& sh = surfaces.Shaders[static_cast<size_t>(shader)];
+            size = {sh.Width, sh.Height};
+        } else if (!isText) {
             size = surfaces.GetSurfaceSize(picture);
             if (size.X <= 0 || size.Y <= 0) continue;  // unknown picture: nothing to draw
         }
@@ -191,7 +196,8 @@ bool DrawParticles(TKovGameEngine& engine, const TKovParticleEffect& effect,
                         const int32_t at = p.IndexOfParam("FramePerLine");
                         if (at >= 0) perLine = RoundClamped(p.Value(at).X, 0, 4096);
                     }
-                    frame = ParticleFrameRect(size, system->FrameCount, p.Frame(), perLine);
+                    frame = ParticleFrameRect(size, shaded ? 1 : system->FrameCount, p.Frame(),
+                                              perLine);
                     hw = (frame.Right - frame.Left + 1) / 2;
                     hh = (frame.Bottom - frame.Top + 1) / 2;
                 }
@@ -231,6 +237,16 @@ bool DrawParticles(TKovGameEngine& engine, const TKovParticleEffect& effect,
                     if (alpha > 0)
                         surfaces.DrawCharsRects(font->Picture, target, count,
                                                 engine.FontEngine->CharsRects);
+                } else if (shaded) {
+                    // The frame under the shader goes to the scratch surface, and is filtered
+                    // from there back into the target.
+                    const TRect area{std::max(x, 0), std::max(y, 0),
+                                     std::min(x + 2 * hw, kScreenWidth),
+                                     std::min(y + 2 * hh, kScreenHeight)};
+                    if (area.Left < area.Right && area.Top < area.Bottom)
+                        surfaces.CopyRect(target, kScratch, area);
+                    if (size.Y + y < call.Bounds.Bottom && size.X + x < call.Bounds.Right)
+                        surfaces.DrawShader(target, picture, kScratch, x, y);
                 } else if (alpha > 0) {
                     const auto a8 = static_cast<uint8_t>(alpha);
                     if (system->OutputMode == 1) {

@@ -7,6 +7,8 @@
 //   render/SurfLoaders.cpp   PNG and JPEG loaders, rebuilding after a display change
 //   render/RedrawRects.cpp   clip list and the copy of redraw rectangles to the display
 //   render/SurfBlits.cpp     the blits by surface name; their pixel work is render/Blits.cpp
+//   render/Shaders.cpp       shaders (3 x 3 filter kernels from pictures), bump maps, lights
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +39,36 @@ struct TSurface {
     uint8_t* Bits = nullptr;
     int32_t Pitch = 0;  // bytes from one row to the next: Width x 2 or Width x 4
 };
+
+// A shader: one 3 x 3 filter kernel for every pixel of a picture. Kernel byte k is the weight of
+// the neighbour at column offset (k mod 3) - 1 and row offset (k div 3) - 1; the weights of one
+// kernel add up to about 255.
+using TShaderKernel = std::array<uint8_t, 9>;
+struct TSurfaceShader {
+    std::string Name;  // the archive entry it came from
+    int32_t Width = 0, Height = 0;
+    std::vector<TShaderKernel> Kernels;  // Width x Height, row after row
+};
+// The largest shader picture taken; shaders are small pictures moved over the frame.
+inline constexpr int32_t kMaxShaderSide = 1024;
+
+// A bump map: per entry an x and a y offset (two signed bytes); -128 in either marks an entry
+// that is not copied. The game creates none.
+struct TBump {
+    std::string Name;
+    int32_t Width = 0, Height = 0;
+    std::vector<std::vector<int8_t>> Rows;  // Height rows of Width x 2 bytes
+};
+// A light: kept as a type with its two names; nothing fills it.
+struct TLight {
+    std::string Name, Picture;
+    int32_t X = 0, Y = 0, Radius = 0;
+};
+
+// The kernel of one shader pixel: grid points (0, 128, 255) around (red, green) weighted by a
+// falloff that blue makes steeper (0: an even blur; 255: everything at the point nearest to
+// (red, green)), normalised to a sum of about 255.
+TShaderKernel MakeShaderKernel(uint8_t red, uint8_t green, uint8_t blue);
 
 // The display as the engine sees it; the main form puts the platform layer behind it.
 class IKovDisplay {
@@ -185,6 +217,43 @@ class TSurfEngine {
     void AddBlend(const std::string& dest, const std::string& addSrc, const std::string& src,
                   const TRect* addRect = nullptr, const TRect* destRect = nullptr,
                   const TRect* clip = nullptr);
+
+    // ---- Shaders, bump maps and lights (render/Shaders.cpp) ----
+    std::vector<TSurfaceShader> Shaders;
+    std::vector<TBump> Bumps;
+    std::vector<TLight> Lights;
+    // Every entry whose name starts with "Shader" and ends with ".png" (both exactly), in
+    // directory order, each logged as "Shader NAME loaded."; a picture that does not load is
+    // skipped with a log line saying why. Other failures raise KovException
+    // "Exception error in TSurfEngine.LoadAllShadersFromFolder".
+    void LoadAllShadersFromFolder(TFileFolder* folder);
+    // One PNG entry as a shader named like the entry. False when the entry is absent or no PNG;
+    // a PNG that does not decode, or a size of 0 or above kMaxShaderSide a side, raises
+    // std::runtime_error naming the reason.
+    bool LoadShaderFromFolder(TFileFolder* folder, const std::string& name);
+    // Appends a shader of width x height from 8-bit R, G, B (channels 3) or R, G, B, A pixels.
+    void AddShaderFromPNG(const std::string& name, int32_t width, int32_t height, int32_t channels,
+                          const uint8_t* pixels);
+    int32_t FindShader(const std::string& name) const;  // exact, first match; -1 none
+    // Filters the pixels under the shader placed at (x, y) of dest from the 3 x 3 neighbourhoods
+    // of the same place in src (a different surface). rect (inclusive, in the shader) picks a
+    // part; it is cut to the shader, and the area to the screen and both surfaces. The border
+    // kernels of the area are not applied, nor kernels whose centre weight is 250 or more. Each
+    // channel's sum is clamped, so a kernel whose weights add up past 256 saturates instead of
+    // wrapping. A negative x or y draws nothing. Failures raise KovException.
+    void DrawShader(const std::string& dest, const std::string& shader, const std::string& src,
+                    int32_t x, int32_t y, const TRect* rect = nullptr);
+    int32_t FindBump(const std::string& name) const;  // -1 none
+    // Copies the entries of src's rect (whole: none) to dest at the same offset from (left,
+    // top), except entries with -128 in either byte. Missing bump maps do nothing.
+    void CopyBump(const std::string& src, const std::string& dest, const TRect* rect, int32_t top,
+                  int32_t left);
+    // Every entry of rect (inclusive; whole: none) := (offsetX, offsetY).
+    void FillBump(const std::string& name, int8_t offsetX, int8_t offsetY, const TRect* rect);
+    // Every entry of rect (inclusive; whole: none) whose pixel of the surface's alpha plane at the
+    // same position is above 10 := (0, 0).
+    void ClearBumpUnderAlpha(const std::string& name, const std::string& surface,
+                             const TRect* rect);
 
     // ---- Presentation (render/RedrawRects.cpp) ----
     // Reads the window's clip list when it changed, in client coordinates (windowOrigin is the

@@ -7,6 +7,7 @@
 #include "data/KovRandom.h"
 #include "data/KovStrings.h"
 #include "platform/SystemInfo.h"
+#include "shell/InstallWindow.h"
 #include "shell/KovGameEngine.h"
 
 TKovGameEngine::TKovGameEngine(IKovPlatform& platform, IKovClock& clock,
@@ -55,6 +56,8 @@ void TKovGameEngine::FormCreate(bool withSender) {
             WriteLog("Bass init Ok...");
         });
         PrepareGameFolder();
+        // The install window was closed: the game stops before anything else starts.
+        if (closing_) return;
         if (Folder) ResourceList->AddFolder(Folder->FileName);
         WriteLog("File Folders morfed Ok...");
         LoadAllMusic();
@@ -135,6 +138,7 @@ void TKovGameEngine::RunGame() {
         RedrawRects.assign(1, TRect{0, 0, 800, 600});
 
         LoadGameEffects();
+        SurfEngine->LoadAllShadersFromFolder(Folder.get());
         ChangeCursorType(1);
         GamePaused = false;
         LoadCatalogue("Romb");

@@ -14,7 +14,7 @@ int TKovGameEngine::Run(TKovScript* script) {
         AppException(e);
     }
     try {
-        FormActivate();
+        if (!closing_) FormActivate();
     } catch (const std::exception& e) {
         AppException(e);
     }

@@ -48,6 +48,7 @@
 inline constexpr int32_t kMsgReactivate = 1224;
 
 class TKovParser;
+class TInstallWindow;
 
 class TKovGameEngine : public IKovScriptHost {
   public:
@@ -148,7 +149,11 @@ class TKovGameEngine : public IKovScriptHost {
     // Pictures the fonts and the interface name; LoadSurfaces keeps them for the whole run.
     std::vector<std::string> FontPictureList();
     std::vector<std::string> InterfacePictureList();
+    // The install window's bar, labels and caption (headless: a log line); its close button
+    // stops the build.
     void InstallProgress(const std::string& fileName, int32_t percent);
+    // Shown by PrepareGameFolder while the working archive is built; none otherwise.
+    std::unique_ptr<TInstallWindow> InstallWindow;
     void LoadingProgress(int32_t percent);
     void LevelLoadingProgress(int32_t percent);
 

@@ -167,6 +167,9 @@ TEST_F(PictureList, EveryPictureTheCodeOrAnEffectNamesIsLoadedSomehow) {
             for (const auto& [file, pictures] : effectPictures)
                 if (file == effect) loaded.insert(pictures.begin(), pictures.end());
     }
+    // Shader pictures ("Shader*.png") are loaded as shaders at start-up, every one of them.
+    for (int32_t i = 0; i < archive_->Count(); ++i)
+        if (archive_->EntryName(i).rfind("Shader", 0) == 0) loaded.insert(archive_->EntryName(i));
     // The interface file names the pictures of its windows; they load with it.
     for (const std::string& picture : PictureNamesIn(EntryText("ZorvanOne.li"), "png|jpg"))
         loaded.insert(picture);

@@ -42,14 +42,20 @@ TEST_F(CatalogueRun, StartUpLoadsTheGeneratedCatalogueWithoutFaults) {
     EXPECT_TRUE(loaded);
 }
 
-// Rewrites the game folder's archive without one entry.
+// Rewrites the game folder's archive without one entry, or for a picture "x.png" without the
+// pair "x._JPG", "x._PNG" it was packed into. The working archive is then built again from it.
 void RemoveEntry(const std::string& archive, const std::string& entry) {
+    const std::string base = entry.substr(0, entry.find('.'));
+    auto removed = [&](const std::string& name) {
+        return name == entry ||
+               (entry.ends_with(".png") && (name == base + "._JPG" || name == base + "._PNG"));
+    };
     {
         TFileFolder shipped(archive);
         auto copy = TFileFolder::CreateNew(archive + ".new");
         for (int32_t i = 0; i < shipped.Count(); ++i) {
             std::string name = shipped.EntryName(i);
-            if (name != entry)
+            if (!removed(name))
                 copy->AddFile(name, shipped.Dir[static_cast<size_t>(i)].Kind, *shipped.Fetch(name));
         }
         copy->Save();

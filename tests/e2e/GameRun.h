@@ -36,16 +36,21 @@ class GameRun : public ::testing::Test {
     }
 
   protected:
+    // A fresh install: the game folder without temp/, so the first start converts game.zxc.
+    virtual bool FreshInstall() const { return false; }
+
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
                (std::string("zv_e2e_") + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "game");
-        // The game's data (not the executable, which runs from the build).
+        // The game's data (not the executable, which runs from the build), with the working
+        // archive the build converted, unless the test starts from a fresh install.
         for (const auto& entry : std::filesystem::directory_iterator(ZV_GAME_DIR)) {
             std::string name = entry.path().filename().string();
-            if (name == "ZorvanOne" || name == "temp" || name.ends_with(".log")) continue;
+            if (name == "ZorvanOne" || (name == "temp" && FreshInstall()) || name.ends_with(".log"))
+                continue;
             std::filesystem::copy(entry.path(), dir_ / "game" / name,
                                   std::filesystem::copy_options::recursive);
         }

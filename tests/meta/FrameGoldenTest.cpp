@@ -24,9 +24,9 @@ class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_
         DrawTest::SetUp();
         // Every random draw of the frame (plates, particles) the same whatever ran before.
         KovRandomize(3);
-        const std::string archive = std::string(ZV_GAME_DIR) + "/game.zxc";
+        const std::string archive = std::string(ZV_GAME_DIR) + "/temp/game.zxc";
         if (!std::filesystem::exists(archive)) GTEST_SKIP() << "no built archive";
-        // The shipped archive serves as the working one, which a level load opens again.
+        // The working archive the build made, which a level load opens again.
         std::filesystem::create_directories(dir_ / "temp");
         std::filesystem::copy_file(archive, dir_ / "temp" / "game.zxc");
         e.AppPath = dir_.string() + "/";

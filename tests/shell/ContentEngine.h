@@ -43,7 +43,8 @@ class ContentEngine : public ::testing::Test {
         e.LoadCatalogue("Romb");
         // The game's own play parameters, so that bonuses are born.
         e.LoadGameParams(
-            (std::filesystem::path(ZV_GAME_ARCHIVE).parent_path() / "GameParams.xml").string());
+            (std::filesystem::path(ZV_GAME_ARCHIVE).parent_path().parent_path() / "GameParams.xml")
+                .string());
         e.LoadGameEffects();
         e.SurfEngine->LoadPNGFromFolder(e.Folder.get(), kSteckMask, kSteckMask);
         // Every picture an effect may be asked to draw, by name.

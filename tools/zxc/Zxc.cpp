@@ -48,6 +48,17 @@ const char* const kUsage =
     "                                   or an archive entry) into a surface of that pixel mode\n"
     "                                   (default 32) and writes it as an 8-bit RGBA PNG (alpha\n"
     "                                   255 where the surface has no alpha plane)\n"
+    "  zxc pair IN.png OUTDIR [--quality Q]\n"
+    "                                   a picture with alpha as the pair BASE._JPG (colour,\n"
+    "                                   JPEG at quality Q, default 90) and BASE._PNG (mask)\n"
+    "  zxc pack SOURCE DEST [--quality Q] [--keep NAME]...\n"
+    "                                   the archive packed for shipping: every \"png\" picture\n"
+    "                                   with alpha that is smaller as a pair becomes one, image\n"
+    "                                   scripts \"aim\" become \"_aim\"; --keep leaves a picture\n"
+    "  zxc convert SOURCE DEST [--quality Q] [--stamp]\n"
+    "                                   builds the working archive from a shipped one as the\n"
+    "                                   first start does (pairs to PNGs, scripts run); --stamp\n"
+    "                                   writes DEST.stamp, by which the game knows it current\n"
     "\n"
     "Sound:\n"
     "  zxc render-audio IN OUT.wav [--seconds N] [--order K] [--volume V]\n"
@@ -273,6 +284,9 @@ int Dispatch(const std::string& command, const std::vector<std::string>& a) {
     if (command == "xml") return ZxcXml(a);
     if (command == "render-audio") return ZxcRenderAudio(a);
     if (command == "decode") return ZxcDecode(a);
+    if (command == "pair") return ZxcPair(a);
+    if (command == "pack") return ZxcPack(a);
+    if (command == "convert") return ZxcConvert(a);
     throw TUsageError("unknown command \"" + command + "\"");
 }
 

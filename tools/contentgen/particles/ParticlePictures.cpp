@@ -5,7 +5,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -267,6 +269,36 @@ void Paint(cairo_t* cr) {
     cairo_pattern_destroy(p);
 }
 
+// The heat shimmer over a burning fuse: a shader, not a picture to look at. Every pixel is a
+// filter kernel (red and green: where the pixel takes its colour from, 128 being itself; blue:
+// how sharply), so the values are written straight into the surface. Waves of sideways pull rise
+// through the middle; at the rim blue is 255 and red and green 128, which leaves the frame as it
+// is, so the shimmer has no visible edge.
+void HeatShader(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int width = cairo_image_surface_get_width(target);
+    const int height = cairo_image_surface_get_height(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double u = (x + 0.5) / width, v = (y + 0.5) / height;
+            // Strongest in the middle and low down, where the air is hottest.
+            const double envelope = std::sin(kPi * u) * std::sin(kPi * v) * (1.2 - 0.5 * v);
+            const double wave = std::sin(2 * kPi * (v * 3.5 + u * 0.6));
+            const double lift = std::cos(2 * kPi * (v * 2.5 - u * 0.4));
+            const auto red = static_cast<uint32_t>(std::lround(128 + 110 * envelope * wave));
+            const auto green = static_cast<uint32_t>(std::lround(128 + 50 * envelope * lift));
+            const auto blue =
+                static_cast<uint32_t>(std::lround(255 - 110 * std::min(1.0, envelope)));
+            auto* pixel = reinterpret_cast<uint32_t*>(data + y * stride) + x;
+            *pixel = 0xFF000000u | std::min(red, 255u) << 16 | std::min(green, 255u) << 8 |
+                     std::min(blue, 255u);
+        }
+    cairo_surface_mark_dirty(target);
+}
+
 using Picture = paint::NamedPicture;
 
 const std::vector<Picture>& Pictures() {
@@ -301,6 +333,7 @@ const std::vector<Picture>& Pictures() {
         {"PartBubble.png", 20, 20, Bubble},
         {"PartFlame.png", 40, 40, Flame},
         {"PartPaint.png", 24, 24, Paint},
+        {"ShaderHeat.png", 32, 48, HeatShader},
     };
     return pictures;
 }

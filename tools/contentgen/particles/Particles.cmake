@@ -17,7 +17,7 @@ set(ZV_PARTICLES_OUT ${CMAKE_BINARY_DIR}/content-gen/particles)
 set(zv_particle_pictures
   PartSpark.png PartGlow.png PartMote.png PartStar.png PartStarSpin.png PartDrop.png
   PartDropGreen.png PartDropYellow.png PartSmoke.png PartRing.png PartArrow.png PartCursor.png
-  PartBubble.png PartFlame.png PartPaint.png)
+  PartBubble.png PartFlame.png PartPaint.png ShaderHeat.png)
 
 set(zv_particle_outputs)
 foreach(name ${zv_particle_pictures})

@@ -18,7 +18,7 @@ set(ZV_UI_SHEET ${CMAKE_BINARY_DIR}/content-gen/sheets/Frame.png)
 set(zv_ui_pictures
   GamePlay_Top.png GamePlay_Bottom.png GamePlay_Left.png GamePlay_Right.png Stack.png
   DropSection.png GProgress.png GProgressGreen.png GProgressRed.png BonusSignFlake.png
-  BonusSignSun.png BonusSignWater.png BonusSignBoom.png MapPoint.png MapPointDone.png
+  BonusSignSun.png BonusSignWater.png BonusSignBoom.png MapPoint.png MapPointGold.png
   MapPointNow.png)
 
 set(zv_ui_outputs)

@@ -571,7 +571,7 @@ const std::vector<Picture>& Pictures() {
         {"BonusSignWater.png", 54, 50, WaterSign},
         {"BonusSignBoom.png", 54, 50, Boom},
         {"MapPoint.png", 16, 16, MapPoint},
-        {"MapPointDone.png", 22, 22, MapPointDone},
+        {"MapPointGold.png", 22, 22, MapPointDone},
         {"MapPointNow.png", 32, 32, MapPointNow},
     };
     return pictures;
@@ -605,7 +605,7 @@ void WriteSheet(const std::string& path) {
                            "BonusSignBoom.png"};
     for (int i = 0; i < 4; ++i) place(signs[i], 80 + 70 * i, 120);
     place("MapPoint.png", 80, 220);
-    place("MapPointDone.png", 120, 217);
+    place("MapPointGold.png", 120, 217);
     place("MapPointNow.png", 160, 212);
     place("GamePlay_Bottom.png", 0, 595);
     place("GamePlay_Left.png", 0, 30);
