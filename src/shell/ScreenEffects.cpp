@@ -280,18 +280,21 @@ void TKovGameEngine::LoadGameEffects() {
 
 void TKovGameEngine::CreateGamePlayElemetsEffect(bool leaving) {
     KovGuard("Exception error in TKovGameEngine.CreateGamePlayElemetsEffect!", [&] {
-        for (const TPlayElementGlide& glide : kPlayElementGlides) {
+        // A picture gliding along the path for a second, a copy of the move effect.
+        auto glideOf = [this](const std::string& picture, const std::string& script) {
             TPartEffect& e = Game.ScreenEffects.emplace_back();
-            e.Picture = glide.Picture;
+            e.Picture = picture;
             e.Active = 1;
             e.EndTime = -1;
             e.Effect = std::make_unique<TKovParticleEffect>();
             if (Game.MoveEffect) e.Effect->Assign(Game.MoveEffect.get());
-            SetEffectPath(e, leaving ? glide.LeaveScript : glide.EnterScript);
+            SetEffectPath(e, script);
             e.Effect->StartEffect(FrameNow);
             e.Effect->SetLifetime(1000);
             e.Effect->Init();
-        }
+        };
+        for (const TPlayElementGlide& glide : kPlayElementGlides)
+            glideOf(glide.Picture, leaving ? glide.LeaveScript : glide.EnterScript);
         if (!leaving) return;
         DeleteKovScreenEffectByName(Game.ScreenEffects, "AccelerateDP");
         // The waiting pieces leave with their holder, each from its own place.
@@ -305,18 +308,9 @@ void TKovGameEngine::CreateGamePlayElemetsEffect(bool leaving) {
             const std::string picture = FishkaPictureName(Catalogue, f);
             const TPoint half = PictureHalfSize(picture);
             const int32_t x = f.X + half.X, y = f.Y + half.Y;
-            TPartEffect& e = Game.ScreenEffects.emplace_back();
-            e.Picture = picture;
-            e.Active = 1;
-            e.EndTime = -1;
-            e.Effect = std::make_unique<TKovParticleEffect>();
-            if (Game.MoveEffect) e.Effect->Assign(Game.MoveEffect.get());
-            SetEffectPath(e, "Set Linear; Set Timing 1; Path (" + std::to_string(x) + "," +
+            glideOf(picture, "Set Linear; Set Timing 1; Path (" + std::to_string(x) + "," +
                                  std::to_string(y) + ") (" + std::to_string(x + kStackLeaves) +
                                  "," + std::to_string(y) + "); Ending Stop;");
-            e.Effect->StartEffect(FrameNow);
-            e.Effect->SetLifetime(1000);
-            e.Effect->Init();
             k += static_cast<size_t>(std::max(1, PieceCells(Catalogue, Fishkas, p)));
         }
     });
