@@ -97,17 +97,17 @@ namespace {
 template <class Pixel>
 Pixel Filter(const TShaderKernel& w, const Pixel* const rows[3], int32_t x, const uint32_t masks[3],
              const int32_t shifts[3]) {
-    uint32_t out = 0;
-    for (int32_t c = 0; c < 3; ++c) {
-        const uint32_t mask = masks[c];
-        const int32_t shift = shifts[c];
-        uint32_t sum = 0;
-        for (int32_t k = 0; k < 9; ++k) {
-            const uint32_t n = rows[k / 3][x + k % 3 - 1];
-            sum += (w[static_cast<size_t>(k)] * (n & mask)) >> shift;
-        }
-        out |= (std::min(sum >> 8, mask >> shift) << shift) & mask;
+    // Each neighbour is read once; most kernels have only a few weights that are not 0.
+    uint32_t sum[3] = {0, 0, 0};
+    for (int32_t k = 0; k < 9; ++k) {
+        const uint32_t weight = w[static_cast<size_t>(k)];
+        if (weight == 0) continue;
+        const uint32_t n = rows[k / 3][x + k % 3 - 1];
+        for (int32_t c = 0; c < 3; ++c) sum[c] += (weight * (n & masks[c])) >> shifts[c];
     }
+    uint32_t out = 0;
+    for (int32_t c = 0; c < 3; ++c)
+        out |= (std::min(sum[c] >> 8, masks[c] >> shifts[c]) << shifts[c]) & masks[c];
     return static_cast<Pixel>(out);
 }
 

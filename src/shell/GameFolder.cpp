@@ -1,5 +1,6 @@
 // The working archive: built from the shipped "game.zxc" on the first start, opened as Folder,
 // and the one way the main form fetches an entry from it.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,7 +96,8 @@ void TKovGameEngine::PrepareGameFolder() {
                 morf.AddJob(source, working);
                 WriteLog("Installing game graphics ...");
                 window.Show();
-                const uint32_t start = TickCount();
+                // Real time: the virtual clock of a scripted run stands still during start-up.
+                const auto start = std::chrono::steady_clock::now();
                 try {
                     morf.RunJobs();
                 } catch (const EPNGMorfStopped&) {
@@ -107,7 +109,10 @@ void TKovGameEngine::PrepareGameFolder() {
                 }
                 InstallWindow.reset();
                 WriteLog("Pictures converted: " + std::to_string(morf.PicturesConverted) + " in " +
-                         std::to_string(TickCount() - start) + " ms.");
+                         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count()) +
+                         " ms.");
                 TArchiveStamp stamp;
                 // Without a stamp the next start builds it again, which is slow but right.
                 if (MakeArchiveStamp(source, working, stamp))
