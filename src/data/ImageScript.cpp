@@ -229,6 +229,22 @@ void ChangePixel(uint8_t* bgr, int64_t hue, int64_t saturation, int64_t lightnes
     bgr[2] = Byte(outB);
 }
 
+// Calls visit(source index, destination index) for every pixel of the source rectangle (already
+// cut to the source) that lands inside the destination when its corner is put at (left, top).
+template <typename Visit>
+void ForEachPlaced(const TScriptImage& dst, const TScriptImage& src, const TScriptRect& rect,
+                   int32_t left, int32_t top, Visit&& visit) {
+    for (int32_t y = rect.T; y <= rect.B; ++y) {
+        const int64_t dy = int64_t{top} + y - rect.T;
+        if (dy < 0 || dy >= dst.Height) continue;
+        for (int32_t x = rect.L; x <= rect.R; ++x) {
+            const int64_t dx = int64_t{left} + x - rect.L;
+            if (dx < 0 || dx >= dst.Width) continue;
+            visit(At(src, x, y), At(dst, static_cast<int32_t>(dx), static_cast<int32_t>(dy)));
+        }
+    }
+}
+
 }  // namespace
 
 TScriptImage TScriptImage::Black(int32_t width, int32_t height) {
@@ -287,33 +303,25 @@ void ScriptDrawImage(TScriptImage& dst, const TScriptImage& src, bool first, int
     if (!CutRect(rect, src.Width, src.Height)) return;
     colorValue = std::clamp(colorValue, 0, 255);
     alfa = std::clamp(alfa, 0, 255);
-    for (int32_t y = rect.T; y <= rect.B; ++y) {
-        const int64_t dy = int64_t{top} + y - rect.T;
-        if (dy < 0 || dy >= dst.Height) continue;
-        for (int32_t x = rect.L; x <= rect.R; ++x) {
-            const int64_t dx = int64_t{left} + x - rect.L;
-            if (dx < 0 || dx >= dst.Width) continue;
-            const size_t s = At(src, x, y);
-            const size_t d = At(dst, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
-            const int32_t a = src.HasAlpha() ? src.Alpha[s] : 255;
-            if (a == 0) continue;
-            if (a == 255 && alfa == 255 && colorValue == 0) {
-                for (size_t k = 0; k < 3; ++k) dst.Bgr[d * 3 + k] = src.Bgr[s * 3 + k];
-                continue;
-            }
-            const int32_t l = (alfa * a) >> 8, m = 255 - l;
-            for (size_t k = 0; k < 3; ++k) {
-                const int32_t sv = src.Bgr[s * 3 + k];
-                int32_t t = sv;
-                if (colorValue != 0) {
-                    const int32_t c = color[k];
-                    t = c + ((colorValue * (sv - c)) >> 8);
-                }
-                const int32_t v = first ? t : (m * dst.Bgr[d * 3 + k] + l * t) >> 8;
-                dst.Bgr[d * 3 + k] = static_cast<uint8_t>(std::clamp(v, 0, 255));
-            }
+    ForEachPlaced(dst, src, rect, left, top, [&](size_t s, size_t d) {
+        const int32_t a = src.HasAlpha() ? src.Alpha[s] : 255;
+        if (a == 0) return;
+        if (a == 255 && alfa == 255 && colorValue == 0) {
+            for (size_t k = 0; k < 3; ++k) dst.Bgr[d * 3 + k] = src.Bgr[s * 3 + k];
+            return;
         }
-    }
+        const int32_t l = (alfa * a) >> 8, m = 255 - l;
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t sv = src.Bgr[s * 3 + k];
+            int32_t t = sv;
+            if (colorValue != 0) {
+                const int32_t c = color[k];
+                t = c + ((colorValue * (sv - c)) >> 8);
+            }
+            const int32_t v = first ? t : (m * dst.Bgr[d * 3 + k] + l * t) >> 8;
+            dst.Bgr[d * 3 + k] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+        }
+    });
 }
 
 void ScriptMergeAlpha(TScriptImage& dst, const TScriptImage& src, int32_t alfa, bool first,
@@ -326,18 +334,12 @@ void ScriptMergeAlpha(TScriptImage& dst, const TScriptImage& src, int32_t alfa, 
         dst.Alpha.assign(n, 255);
     if (!src.HasAlpha() || !CutRect(rect, src.Width, src.Height)) return;
     alfa = std::clamp(alfa, 0, 255);
-    for (int32_t y = rect.T; y <= rect.B; ++y) {
-        const int64_t dy = int64_t{top} + y - rect.T;
-        if (dy < 0 || dy >= dst.Height) continue;
-        for (int32_t x = rect.L; x <= rect.R; ++x) {
-            const int64_t dx = int64_t{left} + x - rect.L;
-            if (dx < 0 || dx >= dst.Width) continue;
-            int32_t h = src.Alpha[At(src, x, y)];
-            if (alfa != 255) h = (h * alfa) >> 8;
-            uint8_t& g = dst.Alpha[At(dst, static_cast<int32_t>(dx), static_cast<int32_t>(dy))];
-            g = g == 0 && h == 0 ? 0 : static_cast<uint8_t>(255 - (((255 - g) * (255 - h)) >> 8));
-        }
-    }
+    ForEachPlaced(dst, src, rect, left, top, [&](size_t s, size_t d) {
+        int32_t h = src.Alpha[s];
+        if (alfa != 255) h = (h * alfa) >> 8;
+        uint8_t& g = dst.Alpha[d];
+        g = g == 0 && h == 0 ? 0 : static_cast<uint8_t>(255 - (((255 - g) * (255 - h)) >> 8));
+    });
 }
 
 void ScriptFlipRows(TScriptImage& image) {
