@@ -1,11 +1,11 @@
 // The install window of the first start, and what closing it does to the build.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ScratchFolder.h"
 #include "data/KovLog.h"
 #include "platform/Platform.h"
 #include "render/SurfEngine.h"
@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 class InstallWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("zv_") + info->test_suite_name() + "_" +
-                                            info->name() + "_" + std::to_string(getpid()));
+        dir_ = TestScratchFolder();
         fs::create_directories(dir_);
         saved_ = KovLogConfig();
         KovLogConfig().AppPath = dir_.string() + "/";
@@ -82,7 +80,7 @@ TEST_F(InstallWindow, ShowsTheLabelsInTheShippedFontAndTheBarAtThePercentage) {
 }
 
 TEST_F(InstallWindow, WithoutTheFontItShowsTheBarOnly) {
-    for (const std::string archive : {(dir_ / "none.zxc").string(), std::string("/")}) {
+    for (const std::string& archive : {(dir_ / "none.zxc").string(), std::string("/")}) {
         TInstallWindow window(*platform_, archive, 0, 0);
         window.Show();
         window.Progress("Done: 50% ( a.xml)", 50);
