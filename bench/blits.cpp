@@ -19,7 +19,7 @@
 #include "render/Blits.h"
 #include "render/KovFontEngine.h"
 #include "render/SurfEngine.h"
-#include "ui/KovGraphic.h"
+#include "render/KovGraphic.h"
 
 namespace {
 

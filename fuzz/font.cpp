@@ -9,7 +9,7 @@
 #include "data/KovLog.h"
 #include "data/MemoryStream.h"
 #include "render/KovFontEngine.h"
-#include "ui/KovGraphic.h"
+#include "render/KovGraphic.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
-#include "ui/KovGraphic.h"
+#include "render/KovGraphic.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/MemoryStream.h"
 #include "render/KovFontEngine.h"
 #include "render/SurfEngine.h"
-#include "ui/KovGraphic.h"
+#include "render/KovGraphic.h"
 
 namespace {
 
