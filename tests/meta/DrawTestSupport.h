@@ -3,9 +3,13 @@
 // rules' tests and pictures of one grey value each, so that a probe tells what was drawn where.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "data/FileFolder.h"
+#include "data/KovLog.h"
+#include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
 #include "support/EngineTest.h"
 #include "support/SquareBoard.h"
