@@ -84,9 +84,9 @@ const std::vector<TPicture>& Pictures() {
 const std::string& ArchiveFile() {
     static const std::string file = [] {
         // Kept for the whole run, removed when the program ends.
-        static TScratchFolder folder("zv_bench_pictures");
-        KovLogConfig().AppPath = folder.AppPath();
-        std::string name = folder.File("pictures.zxc");
+        static TScratchFolder scratch("zv_bench_pictures");
+        KovLogConfig().AppPath = scratch.AppPath();
+        std::string name = scratch.File("pictures.zxc");
         auto folder = TFileFolder::CreateNew(name);
         for (const TPicture& p : Pictures())
             folder->AddFile(p.Name, 0,

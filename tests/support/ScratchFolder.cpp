@@ -16,8 +16,8 @@ std::filesystem::path TestScratchFolder(const std::string& prefix) {
 }
 
 bool CurrentTestFailed() {
-    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_result();
-    return result != nullptr && result->Failed();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info != nullptr && info->result()->Failed();
 }
 
 TScratchFolder::TScratchFolder(const std::string& prefix) : path_(TestScratchFolder(prefix)) {
