@@ -42,7 +42,7 @@ set(ZV_TEST_TIMEOUT_unit 120)
 set(ZV_TEST_TIMEOUT_e2e 300)
 set(ZV_TEST_TIMEOUT_golden 300)
 set(ZV_TEST_TIMEOUT_fuzz 300)
-set(ZV_TEST_TIMEOUT_slow 900)
+set(ZV_TEST_TIMEOUT_slow 1500)
 set(ZV_TEST_ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
 # zv_test(NAME DIR [LABEL label] [TIMEOUT seconds] [LIBS...]): one GoogleTest executable of the

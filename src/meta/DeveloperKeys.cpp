@@ -2,12 +2,11 @@
 // of the build. They finish a layer or the level at once, start the cat's moods, change the title
 // fishes' speed and list the pictures in memory. Three more bring timed events of play forward, so
 // that a scripted run need not wait for them: the next piece (Ctrl+F3), the idle cat's next offer
-// (Ctrl+F10) and the end of the offer (Ctrl+F11).
+// (Ctrl+F10) and the offer's lapse (Ctrl+F11).
 #include <fstream>
 
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
-#include "game/Bonuses.h"
 #include "game/Layers.h"
 #include "shell/KovGameEngine.h"
 
@@ -35,9 +34,12 @@ void TKovGameEngine::DeveloperKey(uint16_t key, uint32_t shift) {
             // offer.
             if (Game.State == gsPlay && Game.Cat.CatMood == cmIdle) SetCatMood(cmIdle, -1);
         } else if (key == vkF1 + 10 && ctrl) {
-            // The offer lapses one second from now, fading out in its last half second.
-            if (Game.State == gsPlay && Level.CatMindTime > 0)
-                Level.CatMindTime = static_cast<int32_t>(FrameNow) + 1000 - kCatMindLifetime;
+            // The offer lapses now, as when its time is over. (Its time cannot simply be moved
+            // back: a time stamp of 0 or less means none, and a scripted run starts at 0.)
+            if (Game.State == gsPlay) {
+                Game.CatMind = -1;
+                Level.CatMindTime = -1;
+            }
         }
     });
 }

@@ -69,15 +69,21 @@ void TKovGameEngine::WriteFrameHash() {
         frameHashes_ = std::make_unique<std::ofstream>(options_.FrameHashesFile);
         if (!*frameHashes_) WriteLog("Can not write the frame hashes " + options_.FrameHashesFile);
     }
-    // FNV-1a over the pixels that are shown (a 32-bit picture's fourth byte is unused).
-    const int32_t bytes = shown->Width * (shown->Pitch / std::max(shown->Width, 1));
+    // FNV-1a over the pixels that are shown, a pixel at a time (a 32-bit picture's fourth byte is
+    // unused). The hashes are only compared between runs; a pixel at a time keeps the end-to-end
+    // tests, which hash every frame, quick in the sanitizer build.
     const int32_t step = shown->Pitch / std::max(shown->Width, 1);
+    constexpr uint64_t kPrime = 1099511628211ull;
     uint64_t h = 14695981039346656037ull;
     for (int32_t y = 0; y < shown->Height; ++y) {
-        const uint8_t* row = shown->Bits + static_cast<ptrdiff_t>(y) * shown->Pitch;
-        for (int32_t x = 0; x < bytes; ++x) {
-            if (step == 4 && x % 4 == 3) continue;
-            h = (h ^ row[x]) * 1099511628211ull;
+        const uint8_t* p = shown->Bits + static_cast<ptrdiff_t>(y) * shown->Pitch;
+        const uint8_t* const end = p + static_cast<ptrdiff_t>(shown->Width) * step;
+        if (step == 4) {
+            for (; p < end; p += 4) h = (h ^ (p[0] | p[1] << 8 | uint32_t{p[2]} << 16)) * kPrime;
+        } else if (step == 2) {
+            for (; p < end; p += 2) h = (h ^ (p[0] | p[1] << 8)) * kPrime;
+        } else {
+            for (; p < end; ++p) h = (h ^ *p) * kPrime;
         }
     }
     *frameHashes_ << Game.State << ' ' << std::hex << h << std::dec << '\n';

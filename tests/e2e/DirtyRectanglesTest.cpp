@@ -61,7 +61,11 @@ TEST_F(DirtyRectangles, TheTitleFishAndTheCatUnderThePointerLeaveNothingBehind) 
 
 TEST_F(DirtyRectangles, PlayingALevelLeavesNothingBehind) {
     // The intro, pieces arriving, a piece taken, carried, turned, thrown away, another taken and
-    // put back, the bar filling and the stack growing.
+    // put back, the bar filling and the stack growing (the developer key brings every next piece
+    // forward).
+    DeveloperOptions();
+    std::string growing;
+    for (int i = 0; i < 6; ++i) growing += "key F3 ctrl\nwait 600\n";
     ExpectSameFrames(
         "wait 2000\n"
         "click 509 535\n"
@@ -75,8 +79,8 @@ TEST_F(DirtyRectangles, PlayingALevelLeavesNothingBehind) {
         "click 509 535\n"
         "move 420 330\n"
         "frames 5\n"
-        "click 560 520\n"
-        "wait 15000\n",
+        "click 560 520\n" +
+            growing + "wait 1000\n",
         "--play-level 1:0");
 }
 
@@ -103,9 +107,9 @@ TEST_F(DirtyRectangles, TheEventsOfPlayLeaveNothingBehind) {
 }
 
 TEST_F(DirtyRectangles, TheCatsBubbleComingLitUpAndGoingLeavesNothingBehind) {
-    // The idle cat offers its magic when its idle mood begins again (after 33 s of idling; the
-    // developer key brings that forward); the pointer over it lights it up; the offer fades out
-    // in the last half second of its time (brought forward to a second from then).
+    // The idle cat offers its magic when its idle mood begins again (after 33 s of idling); the
+    // pointer over it lights it up; the offer lapses (after 30 s). The developer keys bring both
+    // forward.
     DeveloperOptions();
     ExpectSameFrames(
         "wait 3000\n"
@@ -116,7 +120,7 @@ TEST_F(DirtyRectangles, TheCatsBubbleComingLitUpAndGoingLeavesNothingBehind) {
         "move 400 300\n"
         "frames 5\n"
         "key F11 ctrl\n"
-        "wait 1500\n",
+        "wait 500\n",
         "--play-level 1:0");
 }
 

@@ -1,7 +1,6 @@
 // The developer keys that need no window: on only with the build's developer code.
 #include "BuildConfig.h"
 #include "DrawTestSupport.h"
-#include "game/Bonuses.h"
 #include "support/Files.h"
 
 namespace {
@@ -57,7 +56,7 @@ TEST_F(DeveloperKeys, CtrlF2CompletesTheFirstOpenLayerInPlayAndOpensTheNext) {
     }
 }
 
-TEST_F(DeveloperKeys, CtrlF3F10AndF11BringTheNextPieceAndTheCatsOfferForwardInPlay) {
+TEST_F(DeveloperKeys, CtrlF3F10AndF11BringTheNextPieceAndTheCatsOfferAndItsLapseForwardInPlay) {
     e.DebugMode = ZV_DEVELOPER_CODE;
     e.Game.State = gsTitle;
     e.Level.NextFishkaTime = 20000;
@@ -77,9 +76,10 @@ TEST_F(DeveloperKeys, CtrlF3F10AndF11BringTheNextPieceAndTheCatsOfferForwardInPl
     e.FormKeyDown(vkF1 + 9, ssCtrl);
     EXPECT_GE(e.Game.CatMind, 0);
     EXPECT_EQ(e.Level.CatMindTime, 10000);
-    // The offer lapses a second from now.
+    // The offer lapses.
     e.FormKeyDown(vkF1 + 10, ssCtrl);
-    EXPECT_EQ(e.Level.CatMindTime + kCatMindLifetime, 11000);
+    EXPECT_EQ(e.Game.CatMind, -1);
+    EXPECT_EQ(e.Level.CatMindTime, -1);
 }
 
 }  // namespace

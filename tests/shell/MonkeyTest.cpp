@@ -251,9 +251,17 @@ TEST_P(Monkey, RandomMouseEventsKeepEveryPieceInExactlyOnePlace) {
     if (HasFatalFailure()) return;
     std::printf("monkey %s: %s\n", pair.Name().c_str(), counts.Text().c_str());
     RecordProperty("events", counts.Events);
-    // Every pair plays: it lays pieces and sees new ones arrive.
-    EXPECT_GT(counts.Laid, 0);
-    EXPECT_GT(counts.Dealt, 0);
+    // Every pair really plays: it lays, takes back and throws away pieces, sees new ones arrive
+    // and casts the cat's magic; in the second scene bonuses come and go. Games lost and long
+    // pauses are too rare for one pair: the summary counts them over all.
+    EXPECT_GT(counts.Laid, 50);
+    EXPECT_GT(counts.TakenBack, 5);
+    EXPECT_GT(counts.Thrown, 10);
+    EXPECT_GT(counts.Dealt, 100);
+    EXPECT_GT(counts.Magic, 10);
+    if (pair.Scene == 2) {
+        EXPECT_GT(counts.BonusesBorn, 10);
+    }
     // Written whole under another name first, so that the summary never reads half a file.
     std::filesystem::create_directories(ZV_MONKEY_COUNTS_DIR);
     const std::filesystem::path file = CountsFile(pair);
@@ -270,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Pairs, Monkey, ::testing::ValuesIn(kPairs),
                          });
 
 // Over all pairs the monkey laid, took back, threw away and saw pieces arrive; it lost games,
-// bonuses came and went, the cat's magic was cast, and long pauses kept them.
+// bonuses came and went, the cat's magic was cast, and long pauses kept them. (Each pair checks
+// what one pair can meet; games lost and pauses only add up over all of them.)
 TEST(MonkeySummary, OverAllPairsTheMonkeyPlayedLostCastMagicAndPaused) {
     TMonkeyCounts counts;
     for (const TMonkeyPair& pair : kPairs) {
