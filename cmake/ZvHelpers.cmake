@@ -35,19 +35,33 @@ endfunction()
 # Every CTest entry has a label and a time-out. The labels: "unit" (a subsystem's own tests,
 # seconds at most), "e2e" (the real game run headless), "golden" (pictures compared with stored
 # ones), "fuzz" (the fuzz targets' fixed runs) and "slow" (whatever takes more than about ten
-# seconds alone, added to the others: `ctest -LE slow` is the quick loop). A time-out is about
-# five times what the test takes alone in the sanitizer build, so that it holds when four tests
-# share one core (`ctest -j 8` on two cores).
-set(ZV_TEST_TIMEOUT_unit 120)
-set(ZV_TEST_TIMEOUT_e2e 300)
-set(ZV_TEST_TIMEOUT_golden 300)
-set(ZV_TEST_TIMEOUT_fuzz 300)
+# seconds alone, next to "unit" or "e2e": `ctest -LE slow` is the quick loop). A time-out is ten
+# times and more what the tests of its label take alone in the sanitizer build, so that it holds
+# when four tests share one core (`ctest -j 8` on two cores) on a machine busy with more.
+set(ZV_TEST_TIMEOUT_unit 300)
+set(ZV_TEST_TIMEOUT_e2e 600)
+set(ZV_TEST_TIMEOUT_golden 600)
+set(ZV_TEST_TIMEOUT_fuzz 600)
 set(ZV_TEST_TIMEOUT_slow 1500)
 set(ZV_TEST_ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
+# The longest time-out of the labels given.
+function(zv_labels_timeout out)
+  set(timeout 0)
+  foreach(label ${ARGN})
+    if(NOT DEFINED ZV_TEST_TIMEOUT_${label})
+      message(FATAL_ERROR "Unknown test label \"${label}\"")
+    endif()
+    if(ZV_TEST_TIMEOUT_${label} GREATER timeout)
+      set(timeout ${ZV_TEST_TIMEOUT_${label}})
+    endif()
+  endforeach()
+  set(${out} ${timeout} PARENT_SCOPE)
+endfunction()
+
 # zv_test(NAME DIR [LABEL label] [TIMEOUT seconds] [LIBS...]): one GoogleTest executable of the
 # tests in DIR, registered test by test. Every test gets the label (default "unit") and its
-# time-out (default that of the label); zv_test_properties below gives single tests others.
+# time-out (default that of the label) unless zv_test_properties below gives it others.
 # The executable links the shared set-up of tests/support, whose main() gives every test its own
 # scratch folder with the log in it.
 function(zv_test name dir)
@@ -56,66 +70,70 @@ function(zv_test name dir)
     set(arg_LABEL unit)
   endif()
   if(NOT arg_TIMEOUT)
-    set(arg_TIMEOUT ${ZV_TEST_TIMEOUT_${arg_LABEL}})
+    zv_labels_timeout(arg_TIMEOUT ${arg_LABEL})
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} zv_test_main)
   target_compile_definitions(${name} PRIVATE ZV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS
-    PROPERTIES LABELS ${arg_LABEL} TIMEOUT ${arg_TIMEOUT} ENVIRONMENT "${ZV_TEST_ENVIRONMENT}")
-  # The properties of single tests are set once the discovered list is known, in CTest.
+    PROPERTIES ENVIRONMENT "${ZV_TEST_ENVIRONMENT}")
+  # Labels and time-outs are set test by test once CTest knows the discovered list (labels set
+  # twice would add up).
   set(rules ${CMAKE_CURRENT_BINARY_DIR}/${name}_rules.cmake)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${rules})
   set_property(TARGET ${name} PROPERTY ZV_TEST_RULES "")
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL zv_write_test_rules [[${name}]] [[${rules}]])")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL zv_write_test_rules [[${name}]] [[${rules}]] [[${arg_LABEL}]] [[${arg_TIMEOUT}]])")
 endfunction()
 
 # zv_test_properties(TARGET REGEX regex [LABELS label...] [TIMEOUT seconds]
 #                    [FIXTURES_SETUP name] [FIXTURES_REQUIRED name]):
 # properties of the tests of the zv_test executable TARGET whose names match regex (CMake's
 # syntax, matched in CTest against "Suite.Test" or "Prefix/Suite.Test/Param"). LABELS replaces the
-# executable's label; TIMEOUT defaults to the longest of the labels' time-outs.
+# executable's label; TIMEOUT defaults to the longest of the labels' time-outs. Of several rules
+# that match, the last one given wins.
 function(zv_test_properties target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "REGEX;TIMEOUT;FIXTURES_SETUP;FIXTURES_REQUIRED"
                         "LABELS")
   if(NOT arg_REGEX)
     message(FATAL_ERROR "zv_test_properties(${target}): no REGEX")
   endif()
-  set(props)
+  set(body "")
   if(arg_LABELS)
     # A list inside a list property: joined by a mark that the writer turns back into ";".
     string(JOIN "<zv-list>" labels ${arg_LABELS})
-    string(APPEND props " LABELS \"${labels}\"")
+    string(APPEND body "    set(zv_labels \"${labels}\")\n")
     if(NOT arg_TIMEOUT)
-      set(arg_TIMEOUT 0)
-      foreach(label ${arg_LABELS})
-        if(ZV_TEST_TIMEOUT_${label} GREATER arg_TIMEOUT)
-          set(arg_TIMEOUT ${ZV_TEST_TIMEOUT_${label}})
-        endif()
-      endforeach()
+      zv_labels_timeout(arg_TIMEOUT ${arg_LABELS})
     endif()
   endif()
   if(arg_TIMEOUT)
-    string(APPEND props " TIMEOUT ${arg_TIMEOUT}")
+    string(APPEND body "    set(zv_timeout ${arg_TIMEOUT})\n")
   endif()
   foreach(key FIXTURES_SETUP FIXTURES_REQUIRED)
     if(arg_${key})
-      string(APPEND props " ${key} \"${arg_${key}}\"")
+      string(APPEND body "    list(APPEND zv_more ${key} \"${arg_${key}}\")\n")
     endif()
   endforeach()
   set_property(TARGET ${target} APPEND PROPERTY ZV_TEST_RULES
-               "  if(zv_test MATCHES \"${arg_REGEX}\")\n    set_tests_properties(\"\${zv_test}\" PROPERTIES${props})\n  endif()\n")
+               "  if(zv_test MATCHES \"${arg_REGEX}\")\n${body}  endif()\n")
 endfunction()
 
-# Writes what zv_test_properties collected for TARGET (called at the end of its folder).
-function(zv_write_test_rules target file)
+# Writes the CTest script that gives every discovered test of TARGET its label, time-out and what
+# zv_test_properties collected (called at the end of its folder).
+function(zv_write_test_rules target file label timeout)
   get_property(rules TARGET ${target} PROPERTY ZV_TEST_RULES)
   string(JOIN "" body ${rules})
   string(REPLACE "<zv-list>" ";" body "${body}")
-  file(CONFIGURE OUTPUT ${file} CONTENT
-       "# Generated by zv_test_properties: properties of single tests of ${target}.\nforeach(zv_test IN LISTS ${target}_TESTS)\n@body@endforeach()\n"
-       @ONLY)
+  file(CONFIGURE OUTPUT ${file} CONTENT [=[
+# Generated by zv_test: the label and time-out of every test of @target@.
+foreach(zv_test IN LISTS @target@_TESTS)
+  set(zv_labels "@label@")
+  set(zv_timeout @timeout@)
+  set(zv_more)
+@body@  set_tests_properties("${zv_test}" PROPERTIES LABELS "${zv_labels}" TIMEOUT ${zv_timeout} ${zv_more})
+endforeach()
+]=] @ONLY)
 endfunction()
 
 # zv_add_test(NAME name LABELS label... [TIMEOUT seconds] COMMAND command...): a test registered
@@ -126,12 +144,7 @@ function(zv_add_test)
     message(FATAL_ERROR "zv_add_test: NAME, LABELS and COMMAND are needed")
   endif()
   if(NOT arg_TIMEOUT)
-    set(arg_TIMEOUT 0)
-    foreach(label ${arg_LABELS})
-      if(ZV_TEST_TIMEOUT_${label} GREATER arg_TIMEOUT)
-        set(arg_TIMEOUT ${ZV_TEST_TIMEOUT_${label}})
-      endif()
-    endforeach()
+    zv_labels_timeout(arg_TIMEOUT ${arg_LABELS})
   endif()
   if(arg_WORKING_DIRECTORY)
     add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND} WORKING_DIRECTORY ${arg_WORKING_DIRECTORY})
