@@ -18,8 +18,8 @@
 #include "data/MemoryStream.h"
 #include "render/Blits.h"
 #include "render/KovFontEngine.h"
-#include "render/SurfEngine.h"
 #include "render/KovGraphic.h"
+#include "render/SurfEngine.h"
 
 namespace {
 

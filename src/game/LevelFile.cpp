@@ -270,8 +270,12 @@ struct Reader {
 
 }  // namespace
 
-void ClearLevelRecords(const TCatalogue& catalogue, TGame& game, TLevel& level, TFishkas& fishkas,
-                       TIntegers& steck, int32_t& draggedFishka) {
+void ClearLevelRecords(const TCatalogue& catalogue, TPlayContext& play) {
+    TGame& game = play.Game;
+    TLevel& level = play.Level;
+    TFishkas& fishkas = play.Fishkas;
+    TIntegers& steck = play.Steck;
+    int32_t& draggedFishka = play.DraggedFishka;
     fishkas.clear();
     steck.clear();
     level.LevelDone = false;

@@ -12,9 +12,9 @@ void TKovGameEngine::DeveloperKey(uint16_t key, uint32_t shift) {
     KovGuard("Exception error in TKovGameEngine.DeveloperKey!", [&] {
         const bool ctrl = (shift & ssCtrl) != 0;
         if (key == vkNext) {
-            TitleFishSpeed += 10;
+            Title.FishSpeed += 10;
         } else if (key == vkPrior) {
-            TitleFishSpeed -= 10;
+            Title.FishSpeed -= 10;
         } else if (key == vkF1 + 1 && ctrl) {
             if (Game.State == gsPlay) CompleteLayerAtOnce();
         } else if (key == vkF1 && ctrl) {

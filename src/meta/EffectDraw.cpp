@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "data/KovLog.h"
-#include "shell/KovGameEngine.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 namespace {
 
@@ -337,10 +337,10 @@ void TKovGameEngine::DrawKovScreenEffects(const std::string& target, TScreenEffe
             remembered.Nothing(InvalidRects);
             return;
         }
-        remembered.Drawn({std::max(box.Left, 0), std::max(box.Top, 0),
-                          std::min(box.Right, kScreenWidth - 1) + 1,
-                          std::min(box.Bottom, kScreenHeight - 1) + 1},
-                         InvalidRects);
+        remembered.Drawn(
+            {std::max(box.Left, 0), std::max(box.Top, 0), std::min(box.Right, kScreenWidth - 1) + 1,
+             std::min(box.Bottom, kScreenHeight - 1) + 1},
+            InvalidRects);
     } catch (...) {
         throw KovException("Exception error it TKovGameEngine.DrawKovScreenEffects!");
     }
@@ -363,10 +363,9 @@ void TKovGameEngine::DrawKovParticleEffectInReal(TKovParticleEffect* effect,
 }
 
 std::optional<TRect> TKovGameEngine::DrawSingleEffect(TKovParticleEffect* effect,
-                                                      const std::string& target, double x,
-                                                      double y, bool real, const TRect* bounds,
-                                                      uint8_t alpha, int32_t color,
-                                                      uint8_t highlight) {
+                                                      const std::string& target, double x, double y,
+                                                      bool real, const TRect* bounds, uint8_t alpha,
+                                                      int32_t color, uint8_t highlight) {
     try {
         // Gone, or not started yet.
         if (!effect || static_cast<int32_t>(FrameNow - effect->StartTime()) <= 0)

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "data/KovLog.h"
-#include "shell/KovGameEngine.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 int TKovGameEngine::Run(TKovScript* script) {
     try {

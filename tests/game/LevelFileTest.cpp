@@ -18,11 +18,12 @@ namespace {
 class LevelFile : public ::testing::Test {
   protected:
     SquareBoard board;
-    TGame game;
-    TLevel level;
-    TFishkas fishkas;
-    TIntegers steck;
-    int32_t dragged = 5;
+    TPlayContext play{TGame(), TLevel(), TFishkas(), TIntegers(), 5};
+    TGame& game = play.Game;
+    TLevel& level = play.Level;
+    TFishkas& fishkas = play.Fishkas;
+    TIntegers& steck = play.Steck;
+    int32_t& dragged = play.DraggedFishka;
     std::filesystem::path dir = TestScratchFolder();
 
     // Kept when the test failed: its files tell why.
@@ -34,7 +35,7 @@ class LevelFile : public ::testing::Test {
         std::filesystem::create_directories(dir);
         KovLogConfig().AppPath = dir.string() + "/";
         ResetMainLog();
-        ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+        ClearLevelRecords(board.c, play);
     }
 
     TLevelFileResult Read(const std::string& xml, uint32_t now = 1000) {
@@ -137,7 +138,7 @@ TEST_F(LevelFile, ClearingResetsTheLevelButKeepsThePeriodForTheNextLevel) {
     Read(kFull);
     steck = {0, -1};
     game.Danger = true;
-    ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+    ClearLevelRecords(board.c, play);
     EXPECT_TRUE(fishkas.empty());
     EXPECT_TRUE(steck.empty());
     EXPECT_EQ(dragged, -1);
@@ -171,7 +172,7 @@ TEST_F(LevelFile, ABrokenTagRaisesItsMessageThenTheLoadersMessage) {
     };
     for (const Case& c : cases) {
         ResetMainLog();
-        ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+        ClearLevelRecords(board.c, play);
         try {
             Read(std::string("<ZorvanTrip_Level>") + c.body + "</ZorvanTrip_Level>");
             ADD_FAILURE() << c.body;
@@ -230,7 +231,7 @@ TEST_F(LevelFile, FaultsThatWouldBreakPlayAreClampedOrRefusedWithTheLevelsName) 
     for (const Case& c : cases) {
         game = TGame();
         level = TLevel();
-        ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+        ClearLevelRecords(board.c, play);
         const TLevelFileResult r = Read(c.xml);
         EXPECT_EQ(r.Refused, c.refused) << c.xml;
         ASSERT_FALSE(r.Faults.empty()) << c.xml;

@@ -11,8 +11,8 @@
 #include "GoldenPicture.h"
 #include "data/MemoryStream.h"
 #include "render/KovFontEngine.h"
-#include "render/SurfEngine.h"
 #include "render/KovGraphic.h"
+#include "render/SurfEngine.h"
 
 namespace {
 

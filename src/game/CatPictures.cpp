@@ -1,4 +1,4 @@
-#include "meta/CatPictures.h"
+#include "game/CatPictures.h"
 
 #include <sstream>
 
