@@ -31,6 +31,7 @@
 
 #include "data/FileFolder.h"
 #include "data/KovTypes.h"
+#include "data/SafeFile.h"
 #include "game/Catalogue.h"
 #include "game/GameTypes.h"
 #include "meta/CatPictures.h"
@@ -593,8 +594,10 @@ class TKovGameEngine : public IKovScriptHost {
     void ScriptEffect(const std::string& name, int32_t x, int32_t y) override;
     void DrawEffectView();
     TRect EffectViewBox;  // what the view drew in the last frame
-    // --frame-hashes: a line with the state and a hash of "MemorySurface" after every frame.
+    // --frame-hashes: a line with the state and a hash of "MemorySurface" after every frame. The
+    // file appears whole when the run ends (CommitFrameHashes), or not at all.
     void WriteFrameHash();
+    void CommitFrameHashes();
     // Hands one platform event to its handler.
     void DispatchEvent(const TKovEvent& event);
     bool DeveloperMode() const;
@@ -620,7 +623,7 @@ class TKovGameEngine : public IKovScriptHost {
     bool displayReady_ = false;
     std::deque<int32_t> posted_;  // private messages to the application window
     int exitCode_ = 0;
-    std::unique_ptr<std::ofstream> frameHashes_;
+    std::unique_ptr<TSafeFileWriter> frameHashes_;  // committed when the run ends
 
     friend class TKovGameEngineTestAccess;
 };
