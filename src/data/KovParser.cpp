@@ -481,8 +481,8 @@ void TKovParser::SaveToFile(const std::string& fileName) {
     try {
         WriteFileSafely(fileName, text);
     } catch (const std::exception& e) {
-        throw KovException("[TKovParser.SaveToFile] Can not write file \"" + fileName + "\": " +
-                           e.what());
+        throw KovException("[TKovParser.SaveToFile] Can not write file \"" + fileName +
+                           "\": " + e.what());
     }
 }
 

@@ -130,9 +130,11 @@ std::u16string Utf8ToUtf16(std::string_view s) {
         const auto b = static_cast<unsigned char>(s[i]);
         // The length of the sequence a lead byte starts, and the smallest code it may encode
         // (anything below is an overlong form).
-        const int extra = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : (b >> 4) == 0xE ? 2
-                                   : b >= 0xF0 && b <= 0xF4       ? 3
-                                                                  : -1;
+        const int extra = b < 0x80                 ? 0
+                          : b >= 0xC2 && b <= 0xDF ? 1
+                          : (b >> 4) == 0xE        ? 2
+                          : b >= 0xF0 && b <= 0xF4 ? 3
+                                                   : -1;
         constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
         char32_t code = extra <= 0 ? b : b & (0x3F >> extra);
         bool ok = extra >= 0 && static_cast<size_t>(extra) < s.size() - i;
@@ -141,8 +143,8 @@ std::u16string Utf8ToUtf16(std::string_view s) {
             ok = (c & 0xC0) == 0x80;
             code = code << 6 | (c & 0x3F);
         }
-        if (ok && extra > 0)
-            ok = code >= kSmallest[extra] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+        if (ok && extra > 0) ok = code >= kSmallest[extra] && code <= 0x10FFFF && !surrogate;
         if (!ok) {
             out.push_back(u'\uFFFD');
             ++i;

@@ -108,8 +108,8 @@ TFileRead ReadWholeFile(const std::string& fileName, std::string& bytes) {
     bytes.clear();
     // O_NONBLOCK: a pipe standing where the file should be must not hang the reader.
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? TFileRead::Missing
-                                                           : TFileRead::Unreadable;
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? TFileRead::Missing : TFileRead::Unreadable;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);

@@ -33,8 +33,7 @@ int32_t Loose(const TKovXMLTag& tag, std::string_view name, int32_t fallback = 0
 
 int32_t StrictInt(const std::string& text) {
     int32_t v = 0;
-    if (!ParseTrimmedInteger(text, v))
-        throw BadValue("'" + text + "' is not an integer");
+    if (!ParseTrimmedInteger(text, v)) throw BadValue("'" + text + "' is not an integer");
     return v;
 }
 

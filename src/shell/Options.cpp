@@ -11,8 +11,8 @@
 #include "data/KovParser.h"
 #include "data/KovStrings.h"
 #include "data/MemoryStream.h"
-#include "data/SafeFile.h"
 #include "data/SFunctions.h"
+#include "data/SafeFile.h"
 #include "shell/KovGameEngine.h"
 
 namespace {

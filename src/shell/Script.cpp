@@ -23,8 +23,7 @@ struct TLineReader {
     }
     int32_t Int(const std::string& text) const {
         int32_t v = 0;
-        if (!ParseInteger(text, v))
-            Fail("\"" + text + "\" is not a whole number");
+        if (!ParseInteger(text, v)) Fail("\"" + text + "\" is not a whole number");
         return v;
     }
     int32_t Coordinate(const std::string& text, int32_t limit) const {

@@ -37,7 +37,7 @@ TEST(KovStrings, TrimRemovesBlanksAndControlsAtBothEndsOnly) {
         {" \t\r\n", ""},
         {" \t a  b \r\n", "a  b"},
         {"\x01x\x1f", "x"},
-        {"\x7f", "\x7f"},              // DEL is no control character here
+        {"\x7f", "\x7f"},                            // DEL is no control character here
         {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"},  // nor is a UTF-8 no-break space
         {std::string_view("\0a\0", 3), "a"},
     };
@@ -113,14 +113,12 @@ TEST(KovStrings, FloatsArePlainDecimalWithAPoint) {
         bool Ok;
         double Value;
     } cases[] = {
-        {"1.5", true, 1.5},   {" -2.25 ", true, -2.25}, {"+3", true, 3},
-        {"1e3", true, 1000},  {"1E-2", true, 0.01},     {".5", true, 0.5},
-        {"5.", true, 5},      {"-.5", true, -0.5},      {"1,5", false, 0},
-        {"", false, 0},       {" ", false, 0},          {"+", false, 0},
-        {".", false, 0},      {"+-1", false, 0},        {"1.5x", false, 0},
-        {"1e", false, 0},     {"inf", false, 0},        {"-inf", false, 0},
-        {"nan", false, 0},    {"0x10", false, 0},       {"1e999", false, 0},
-        {"1.2.3", false, 0},
+        {"1.5", true, 1.5},   {" -2.25 ", true, -2.25}, {"+3", true, 3},    {"1e3", true, 1000},
+        {"1E-2", true, 0.01}, {".5", true, 0.5},        {"5.", true, 5},    {"-.5", true, -0.5},
+        {"1,5", false, 0},    {"", false, 0},           {" ", false, 0},    {"+", false, 0},
+        {".", false, 0},      {"+-1", false, 0},        {"1.5x", false, 0}, {"1e", false, 0},
+        {"inf", false, 0},    {"-inf", false, 0},       {"nan", false, 0},  {"0x10", false, 0},
+        {"1e999", false, 0},  {"1.2.3", false, 0},
     };
     for (const auto& c : cases) {
         double value = -99;
@@ -153,19 +151,23 @@ TEST(KovStrings, Utf8BecomesUtf16AndEveryBadByteOneReplacement) {
         {"\xC3\xA9", u"\u00E9"},
         {"\xE2\x82\xAC", u"\u20AC"},
         {"\xEF\xBF\xBF", u"\uFFFF"},
-        {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},    // beyond the first plane: a surrogate pair
-        {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},    // the last code there is
-        {"\x80", u"\uFFFD"},                      // stray continuation byte
-        {"\xC3", u"\uFFFD"},                      // cut at the end
+        {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},  // beyond the first plane: a surrogate pair
+        {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},  // the last code there is
+        {"\x80", u"\uFFFD"},                    // stray continuation byte
+        {"\xC3", u"\uFFFD"},                    // cut at the end
         {"\xE2\x82", u"\uFFFD\uFFFD"},
-        {"\xE2\x82" "A", u"\uFFFD\uFFFDA"},       // cut by the next character
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong forms
+        {"\xE2\x82"
+         "A",
+         u"\uFFFD\uFFFDA"},             // cut by the next character
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},  // overlong forms
         {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
         {"\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
         {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"\xFF" "x\xC3\xA9", u"\uFFFDx\u00E9"},   // reading goes on after a bad byte
+        {"\xFF"
+         "x\xC3\xA9",
+         u"\uFFFDx\u00E9"},  // reading goes on after a bad byte
     };
     for (const auto& c : cases) EXPECT_TRUE(Utf8ToUtf16(c.Utf8) == c.Utf16) << c.Utf8;
 }

@@ -51,10 +51,10 @@ TEST_F(UnreadableOptions, FileOfZerosIsKeptAsideAndAFreshOneWritten) {
     EXPECT_EQ(engine_->SoundVolume, 100);
     EXPECT_EQ(engine_->PlayerName, "Player");
     EXPECT_EQ(Read(Path("options.cfg.unreadable")), zeros);
-    EXPECT_NE(Read(Path("ZorvanOne.log"))
-                  .find("options.cfg can not be read; it is kept as " +
-                        Path("options.cfg.unreadable")),
-              std::string::npos);
+    EXPECT_NE(
+        Read(Path("ZorvanOne.log"))
+            .find("options.cfg can not be read; it is kept as " + Path("options.cfg.unreadable")),
+        std::string::npos);
     engine_->SoundVolume = 40;
     engine_->SaveOptions();
     TIniFile ini;

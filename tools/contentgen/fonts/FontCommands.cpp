@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "FontAtlas.h"
-#include "data/SafeFile.h"
 #include "FontRecipe.h"
+#include "data/SafeFile.h"
 
 namespace zv::fonts {
 

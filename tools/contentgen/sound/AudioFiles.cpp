@@ -121,8 +121,8 @@ std::vector<uint8_t> EncodeOggVorbis(const Pcm& pcm, double quality, const std::
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
-    WriteFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                           bytes.size()));
+    WriteFileSafely(path,
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace zv::sound
