@@ -42,7 +42,7 @@ class SafeFile : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << bytes;
     }
     // Every name in the folder: a writer that failed or was dropped leaves no temporary file.
-    std::vector<std::string> Names() const {
+    std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_))
             names.push_back(entry.path().filename().string());
@@ -61,7 +61,7 @@ TEST_F(SafeFile, NewContentReplacesTheOldWholeAndLeavesNothingElse) {
     EXPECT_EQ(Read(Path("options.cfg")), "new content");
     WriteFileSafely(Path("fresh.dat"), std::string("a\0b", 3));
     EXPECT_EQ(Read(Path("fresh.dat")), std::string("a\0b", 3));
-    EXPECT_EQ(Names(), (Names{"fresh.dat", "options.cfg"}));
+    EXPECT_EQ(Entries(), (Names{"fresh.dat", "options.cfg"}));
 }
 
 TEST_F(SafeFile, StreamedPiecesAppearOnlyAtTheCommit) {
@@ -74,7 +74,7 @@ TEST_F(SafeFile, StreamedPiecesAppearOnlyAtTheCommit) {
         EXPECT_THROW(writer.Write("late"), std::runtime_error);
     }
     EXPECT_EQ(Read(Path("hashes.txt")).size(), 9000u);
-    EXPECT_EQ(Names(), Names{"hashes.txt"});
+    EXPECT_EQ(Entries(), Names{"hashes.txt"});
 }
 
 TEST_F(SafeFile, WriterDroppedWithoutCommitLeavesTheOldFile) {
@@ -84,7 +84,7 @@ TEST_F(SafeFile, WriterDroppedWithoutCommitLeavesTheOldFile) {
         writer.Write("half of a new");
     }
     EXPECT_EQ(Read(Path("Players.dat")), "players");
-    EXPECT_EQ(Names(), Names{"Players.dat"});
+    EXPECT_EQ(Entries(), Names{"Players.dat"});
 }
 
 TEST_F(SafeFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
@@ -108,7 +108,7 @@ TEST_F(SafeFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_NE(error.find("HighScores.dat: cannot be written"), std::string::npos) << error;
     EXPECT_EQ(Read(Path("HighScores.dat")), "scores");
-    EXPECT_EQ(Names(), Names{"HighScores.dat"});
+    EXPECT_EQ(Entries(), Names{"HighScores.dat"});
 }
 
 TEST_F(SafeFile, FailuresNameTheFileAndLeaveNoTemporaryFile) {
@@ -129,7 +129,7 @@ TEST_F(SafeFile, FailuresNameTheFileAndLeaveNoTemporaryFile) {
         EXPECT_NE(std::string(e.what()).find("file.txt: cannot be created"), std::string::npos)
             << e.what();
     }
-    EXPECT_EQ(Names(), Names{"busy"});
+    EXPECT_EQ(Entries(), Names{"busy"});
 }
 
 TEST_F(SafeFile, ReplacedFileKeepsItsAccessRights) {
@@ -147,7 +147,7 @@ TEST_F(SafeFile, LinkStaysALinkAndItsTargetIsReplaced) {
     WriteFileSafely(Path("options.cfg"), "new");
     EXPECT_TRUE(fs::is_symlink(Path("options.cfg")));
     EXPECT_EQ(Read(Path("real/options.cfg")), "new");
-    EXPECT_EQ(Names(), (Names{"options.cfg", "real"}));
+    EXPECT_EQ(Entries(), (Names{"options.cfg", "real"}));
 }
 
 TEST_F(SafeFile, ReadingTellsMissingFromUnreadable) {
@@ -181,7 +181,7 @@ TEST_F(SafeFile, SetAsideNeverOverwritesAnEarlierOne) {
     EXPECT_EQ(Read(Path("options.cfg.unreadable")), "first");
     EXPECT_EQ(Read(Path("options.cfg.unreadable2")), "second");
     EXPECT_EQ(SetFileAside(Path("options.cfg")), "");  // nothing left to move
-    EXPECT_EQ(Names(), (Names{"options.cfg.unreadable", "options.cfg.unreadable2"}));
+    EXPECT_EQ(Entries(), (Names{"options.cfg.unreadable", "options.cfg.unreadable2"}));
 }
 
 // The writers of player files on top of it: a save that fails raises, and the old file stays.
@@ -204,7 +204,7 @@ TEST_F(SafeFile, XmlAndIniSavesThatFailRaiseAndKeepTheOldFile) {
     ini.WriteString("Options", "PlayerName", "Ann");
     EXPECT_THROW(ini.Save(Path("busy")), std::runtime_error);
     EXPECT_TRUE(fs::is_directory(Path("busy/inside")));
-    EXPECT_EQ(Names(), (Names{"Players.dat", "ZorvanOne.log", "busy"}));
+    EXPECT_EQ(Entries(), (Names{"Players.dat", "ZorvanOne.log", "busy"}));
 }
 
 }  // namespace
