@@ -5,6 +5,7 @@
 
 #include "data/KovLog.h"
 #include "shell/KovGameEngine.h"
+#include "shell/FrameSurfaces.h"
 
 int TKovGameEngine::Run(TKovScript* script) {
     try {
@@ -63,7 +64,7 @@ int TKovGameEngine::Run(TKovScript* script) {
 
 void TKovGameEngine::WriteFrameHash() {
     if (options_.FrameHashesFile.empty() || !SurfEngine) return;
-    const TSurface* shown = SurfEngine->GetSurface("MemorySurface");
+    const TSurface* shown = SurfEngine->GetSurface(kShown);
     if (!shown || !shown->Bits) return;
     if (!frameHashes_) {
         try {
@@ -161,7 +162,7 @@ void TKovGameEngine::ScriptEvent(const TKovEvent& event) {
 void TKovGameEngine::ScriptScreenshot(const std::string& fileName) {
     try {
         if (!SurfEngine) throw std::runtime_error("no surfaces yet");
-        SurfEngine->SaveSurfaceAsPng("MemorySurface", fileName);
+        SurfEngine->SaveSurfaceAsPng(kShown, fileName);
     } catch (const std::exception& e) {
         WriteLog("Script: can not take the screenshot " + fileName + ": " + e.what());
     }
