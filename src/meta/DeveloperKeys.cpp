@@ -1,10 +1,10 @@
 // Keys for whoever builds the game: on only when the options' DebugMode equals the developer code
 // of the build. They finish a layer or the level at once, start the cat's moods, change the title
 // fishes' speed and list the pictures in memory.
-#include <fstream>
 
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
+#include "data/SafeFile.h"
 #include "game/Layers.h"
 #include "shell/KovGameEngine.h"
 
@@ -29,15 +29,20 @@ void TKovGameEngine::DeveloperKey(uint16_t key, uint32_t shift) {
 }
 
 void TKovGameEngine::WriteSurfacesLog() {
-    std::ofstream out(AppPath + "CurrentSurfaces.log", std::ios::trunc);
+    const std::string fileName = AppPath + "CurrentSurfaces.log";
+    std::string out;
     int64_t total = 0;
     for (const TSurface& s : SurfEngine->Surfaces) {
         const int64_t bytes = int64_t{s.Width} * s.Height * 4;
-        out << s.Name << " " << s.FileName << " " << bytes << "\r\n";
+        out += s.Name + " " + s.FileName + " " + std::to_string(bytes) + "\r\n";
         total += bytes;
     }
-    out << "Total surfaces size: " << total << "\r\n";
-    if (!out) WriteLog("Can not write " + AppPath + "CurrentSurfaces.log");
+    out += "Total surfaces size: " + std::to_string(total) + "\r\n";
+    try {
+        WriteFileSafely(fileName, out);
+    } catch (const std::exception&) {
+        WriteLog("Can not write " + fileName);
+    }
 }
 
 void TKovGameEngine::CompleteLayerAtOnce() {

@@ -39,6 +39,7 @@
 
 #include "data/FileFolder.h"
 #include "data/KovTypes.h"
+#include "data/SafeFile.h"
 #include "game/CatPictures.h"
 #include "game/Catalogue.h"
 #include "game/GameTypes.h"
@@ -643,8 +644,10 @@ class TKovGameEngine : public IKovScriptHost {
     static constexpr const char* kEffectViewName = "EffectView";
     void ScriptEffect(const std::string& name, int32_t x, int32_t y) override;
     void DrawEffectView();
-    // --frame-hashes: a line with the state and a hash of "MemorySurface" after every frame.
+    // --frame-hashes: a line with the state and a hash of "MemorySurface" after every frame. The
+    // file appears whole when the run ends (CommitFrameHashes), or not at all.
     void WriteFrameHash();
+    void CommitFrameHashes();
     // Hands one platform event to its handler.
     void DispatchEvent(const TKovEvent& event);
     bool DeveloperMode() const;
@@ -670,7 +673,7 @@ class TKovGameEngine : public IKovScriptHost {
     bool displayReady_ = false;
     std::deque<int32_t> posted_;  // private messages to the application window
     int exitCode_ = 0;
-    std::unique_ptr<std::ofstream> frameHashes_;
+    std::unique_ptr<TSafeFileWriter> frameHashes_;  // committed when the run ends
 
     friend class TKovGameEngineTestAccess;
 };

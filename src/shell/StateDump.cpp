@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/KovLog.h"
+#include "data/SafeFile.h"
 #include "game/GameStateJson.h"
 #include "game/Stack.h"
 #include "shell/KovGameEngine.h"
@@ -200,16 +201,10 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
     state["levelEffects"] = effects(Level.LevelEffects);
     // Broken rules between pieces, stack, hand and layers; empty when all is well.
     state["pieceFaults"] = PieceInvariantFaults(Catalogue, Play);
-    // Written beside the target and renamed, so a reader never sees half a file.
-    std::string temp = fileName + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << state.dump(2) << "\n";
-        if (!out) {
-            WriteLog("Script: can not write the state " + fileName);
-            return;
-        }
+    // Through the crash-safe writer, so a reader never sees half a file.
+    try {
+        WriteFileSafely(fileName, state.dump(2) + "\n");
+    } catch (const std::exception& e) {
+        WriteLog("Script: can not write the state " + fileName + ": " + e.what());
     }
-    if (std::rename(temp.c_str(), fileName.c_str()) != 0)
-        WriteLog("Script: can not write the state " + fileName);
 }
