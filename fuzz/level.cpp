@@ -14,6 +14,7 @@
 #include "game/LevelFile.h"
 #include "game/LevelSolver.h"
 #include "game/Placement.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ void Fail(const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static long calls = 0;
     if (calls++ % 500 == 0) {
-        auto dir = std::filesystem::temp_directory_path() / "zv_fuzz_level";
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
+        // A folder of this process, removed when it ends.
+        static TScratchFolder dir("zv_fuzz_level");
+        KovLogConfig().AppPath = dir.AppPath();
         ResetMainLog();
     }
     static const TCatalogue catalogue = Board();

@@ -367,8 +367,9 @@ void ScriptRotate(TScriptImage& image, int32_t cx, int32_t cy, int32_t angle) {
     const double c = std::cos(theta), s = std::sin(theta);
     image = Resample(image, image.Width, image.Height,
                      [&](int32_t j, int32_t i, double& xs, double& ys) {
-                         xs = c * (double{j} - cx) - s * (double{i} - cy) + cx;
-                         ys = s * (double{j} - cx) + c * (double{i} - cy) + cy;
+                         const double x = j, y = i;
+                         xs = c * (x - cx) - s * (y - cy) + cx;
+                         ys = s * (x - cx) + c * (y - cy) + cy;
                      });
 }
 

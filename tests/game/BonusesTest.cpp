@@ -2,9 +2,9 @@
 // and the stamps a pause moves on.
 #include <gtest/gtest.h>
 
-#include "SquareBoard.h"
 #include "data/KovRandom.h"
 #include "game/Bonuses.h"
+#include "support/SquareBoard.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "SquareBoard.h"
 #include "data/KovCrypt.h"
 #include "data/KovParser.h"
 #include "data/MemoryStream.h"
@@ -18,30 +17,25 @@
 #include "game/LevelFile.h"
 #include "game/LevelSolver.h"
 #include "game/Placement.h"
+#include "support/Files.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const TCatalogue& Romb() {
     static const TCatalogue catalogue = [] {
         TCatalogue c;
         const std::string dir = std::string(ZV_CATALOGUE_DIR) + "/";
-        c.FragsTypes = ReadFragsTypes(ReadFile(dir + "Romb_FragsTypes.dat"));
-        c.Points = ReadPoints(ReadFile(dir + "Romb_Points.dat"));
-        c.Frags = ReadFrags(ReadFile(dir + "Romb_Frags.dat"));
-        c.Connects = ReadConnects(ReadFile(dir + "Romb_Connects.dat"));
-        c.FishkasTypes = ReadFishkasTypes(ReadFile(dir + "Romb_FishkasTypes.dat"));
+        c.FragsTypes = ReadFragsTypes(ReadWholeFile(dir + "Romb_FragsTypes.dat"));
+        c.Points = ReadPoints(ReadWholeFile(dir + "Romb_Points.dat"));
+        c.Frags = ReadFrags(ReadWholeFile(dir + "Romb_Frags.dat"));
+        c.Connects = ReadConnects(ReadWholeFile(dir + "Romb_Connects.dat"));
+        c.FishkasTypes = ReadFishkasTypes(ReadWholeFile(dir + "Romb_FishkasTypes.dat"));
         AddSimpleComplexTypes(c);
         TKovParser parser;
-        parser.LoadFromText(ReadFile(dir + "ComplexFishkaTypes.xml"));
+        parser.LoadFromText(ReadWholeFile(dir + "ComplexFishkaTypes.xml"));
         if (parser.TagCount() > 0) AddComplexFishkaTypes(c, *parser.TagAt(0));
         CheckCatalogue(c);
         return c;
@@ -60,7 +54,7 @@ Loaded Load(const std::string& name) {
     Loaded l;
     ClearLevelRecords(Romb(), l.play);
     TKovParser parser;
-    parser.LoadFromText(ReadFile(kLevels / name));
+    parser.LoadFromText(ReadWholeFile(kLevels / name));
     if (parser.TagCount() == 0) {
         ADD_FAILURE() << name << " has no tags";
         return l;
@@ -83,7 +77,7 @@ TEST(ContentLevels, EveryLevelLoadsWithoutFaultsAndCanBeFinished) {
     for (const std::string& name : names) {
         // The build enciphers the source; the game takes the deciphered text only when it is
         // plain text (lines ended by CR LF).
-        const std::string source = ReadFile(kLevels / name);
+        const std::string source = ReadWholeFile(kLevels / name);
         TMemoryStream plain(source), secret, back;
         CryptStream(plain, secret, LevelKey());
         CryptStream(secret, back, LevelKey());

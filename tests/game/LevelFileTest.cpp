@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "ScratchFolder.h"
-#include "SquareBoard.h"
 #include "data/KovLog.h"
 #include "data/KovParser.h"
 #include "game/LevelFile.h"
+#include "support/Files.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
@@ -24,19 +24,8 @@ class LevelFile : public ::testing::Test {
     TFishkas& fishkas = play.Fishkas;
     TIntegers& steck = play.Steck;
     int32_t& dragged = play.DraggedFishka;
-    std::filesystem::path dir = TestScratchFolder();
 
-    // Kept when the test failed: its files tell why.
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir);
-    }
-
-    void SetUp() override {
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
-        ResetMainLog();
-        ClearLevelRecords(board.c, play);
-    }
+    void SetUp() override { ClearLevelRecords(board.c, play); }
 
     TLevelFileResult Read(const std::string& xml, uint32_t now = 1000) {
         TKovParser parser;
@@ -44,12 +33,7 @@ class LevelFile : public ::testing::Test {
         return ReadLevel(board.c, *parser.TagAt(0), "Test.xml", now, level, fishkas);
     }
 
-    std::string Log() {
-        std::ifstream in(dir / "ZorvanOne.log");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Log() { return ReadTestLog(); }
 };
 
 // A level with every element.

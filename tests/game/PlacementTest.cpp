@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "SquareBoard.h"
 #include "game/Catalogue.h"
 #include "game/Placement.h"
+#include "support/SquareBoard.h"
 
 namespace {
 

@@ -41,12 +41,6 @@ class CatDraw : public DrawTest {
         slot->Init();
         slot->UpdateEffect(e.FrameNow);
     }
-    std::string Log() const {
-        std::ifstream in(dir_ / "ZorvanOne.log");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 };
 
 TEST_F(CatDraw, BothMoodsAreDrawnForHalfASecondAfterAChangeThenOnlyTheNewOne) {

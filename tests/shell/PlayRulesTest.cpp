@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "../game/SquareBoard.h"
-#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
 #include "game/Bonuses.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
@@ -39,26 +39,13 @@ TLayer Layer(TIntegers frags, int32_t altitude) {
     return l;
 }
 
-class PlayRules : public ::testing::Test {
+class PlayRules : public TEngineTest {
   protected:
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
-    TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
-    std::filesystem::path dir_;
     SquareBoard board_;
 
-    // Kept when the test failed: its files tell why.
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
-    }
-
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        std::filesystem::create_directories(dir_);
-        KovLogConfig().AppPath = dir_.string() + "/";
-        ResetMainLog();
         KovRandomize(11);
-        engine_.Folder = TFileFolder::CreateNew((dir_ / "effects.zxc").string());
+        NewArchive("effects.zxc");
         Add("efCatIdle.xml", TimedEffect("3"));
         Add("efCatFlake.xml", TimedEffect("2"));
         Add("efCatPlay.xml", TimedEffect("4"));
@@ -72,10 +59,6 @@ class PlayRules : public ::testing::Test {
         engine_.Game.Scene = 2;
         engine_.Game.State = gsPlay;
         engine_.Level.NewFishkaPeriod = 5000;
-    }
-
-    void Add(const std::string& name, const std::string& xml) {
-        engine_.Folder->AddFile(name, 0, TMemoryStream(xml));
     }
 
     // Lays a piece of the simple type through the game's own laying.
@@ -303,7 +286,7 @@ TEST_F(PlayRules, IdleStartsAgainWithANewThoughtAndAReactionOnItsWayStillComes) 
 }
 
 TEST_F(PlayRules, AReactionWithoutItsEffectFileLeavesTheCatIdle) {
-    engine_.Folder = TFileFolder::CreateNew((dir_ / "empty.zxc").string());
+    NewArchive("empty.zxc");
     engine_.MakeCatEffects();
     engine_.SetCatMood(cmFlake, -1);
     EXPECT_EQ(engine_.Game.Cat.CatMood, cmIdle);

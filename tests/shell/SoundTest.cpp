@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "AudioData.h"
 #include "platform/KovMixer.h"
 #include "shell/KovGameEngine.h"
+#include "support/AudioData.h"
 
 namespace {
 
