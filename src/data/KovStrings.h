@@ -17,3 +17,10 @@ std::string GamePath(const std::string& appPath, std::string_view relative);
 // integer digits fit (1234 -> "1234" at 4 digits, 12.5 -> "12.5"), otherwise scientific without
 // padding ("1.23E3"); trailing zeros are dropped. The decimal separator is always ".".
 std::string FormatGeneral(double value, int precision);
+
+// UTF-8 to UTF-16 (captions are UTF-8 in the interface file, wide in the widgets). A byte that
+// does not begin a well-formed sequence (a stray continuation byte, an overlong or truncated
+// sequence, a surrogate or a value beyond U+10FFFF) becomes one U+FFFD.
+std::u16string Utf8ToWide(std::string_view s);
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string WideToUtf8(std::u16string_view s);
