@@ -50,8 +50,9 @@ const char* KovBoolToText(bool value) {
 }
 
 int KovTextToEnum(std::string_view text, std::span<const char* const> names) {
+    const std::string_view name = TrimBlanks(text);
     for (size_t i = 0; i < names.size(); ++i)
-        if (SameText(text, names[i])) return static_cast<int>(i);
+        if (SameText(name, names[i])) return static_cast<int>(i);
     throw EKovConvertError(Quoted(text) + " is not a valid enumeration value");
 }
 

@@ -38,10 +38,11 @@ class EKovConvertError : public std::runtime_error {
 int32_t KovTextToInt(std::string_view text);
 // As KovTextToInt, and within 0 .. 255.
 uint8_t KovTextToByte(std::string_view text);
-// "True" or "False" in any case.
+// "True" or "False" in any case, blanks around it allowed.
 bool KovTextToBool(std::string_view text);
 const char* KovBoolToText(bool value);
-// The index of the name in names, compared ignoring ASCII case; raises EKovConvertError otherwise.
+// The index of the name in names, compared ignoring ASCII case, blanks around it allowed; raises
+// EKovConvertError otherwise.
 int KovTextToEnum(std::string_view text, std::span<const char* const> names);
 
 // ---- Classes and properties -------------------------------------------------------------------
