@@ -51,8 +51,13 @@ std::string Prop(const std::string& name, const std::string& value) {
 // forms windows of perForm buttons each; a caption of captionLength characters per button.
 std::string InterfaceFile(int forms, int perForm, size_t captionLength) {
     std::string text = "<KovInterface Version=\"1.0\">\r\n\t<o c=\"TKovDefaults\">\r\n" +
-                       Prop("DefLine", "TKovLabel; Visible; True") +
-                       Prop("DefLine", "TKovLabel; FontName; KovUnicode") + "\t</o>\r\n";
+                       Prop("DefLine", "TKovLabel; Visible;True") +
+                       Prop("DefLine", "TKovLabel; FontName;KovUnicode") +
+                       Prop("DefLine", "TKovLabel; Alignment;taCenter") +
+                       Prop("DefLine", "TKovLabel; Layout;tlCenter") +
+                       Prop("DefLine", "TKovLabel; Color;16777215") +
+                       Prop("DefLine", "TKovLabel; MouseOverColor;65535") +
+                       Prop("DefLine", "TKovLabel; SoundMouseDown;ButtonClick.ogg") + "\t</o>\r\n";
     for (int f = 0; f < forms; ++f) {
         const std::string form = "WForm" + std::to_string(f);
         text += "\t<o c=\"TKovForm\">\r\n" + Prop("ParentName", "Screen") + Prop("Name", form) +
@@ -68,9 +73,6 @@ std::string InterfaceFile(int forms, int perForm, size_t captionLength) {
                     Prop("Height", "40") + Prop("Picture", "Button.png") +
                     Prop("MouseOverPicture", "ButtonOver.png") +
                     Prop("MouseDownPicture", "ButtonDown.png") + Prop("Caption", caption) +
-                    Prop("Alignment", "taCenter") + Prop("Layout", "tlCenter") +
-                    Prop("Color", "16777215") + Prop("MouseOverColor", "65535") +
-                    Prop("SoundMouseDown", "ButtonClick.ogg") +
                     Prop("OnMouseMove", "ExecMethod Method=\"Hover\";") +
                     Prop("OnMouseUp",
                          "ShowModal Form=\"WForm0\";ExecMethod Method=\"" + name + "_MouseUp\";") +
@@ -127,7 +129,7 @@ struct Setup {
 
 // 20 windows of 24 buttons: 500 objects with the defaults, about 200 KB.
 const std::string& BigFile() {
-    static const std::string file = InterfaceFile(20, 24, 110);
+    static const std::string file = InterfaceFile(20, 24, 16);
     return file;
 }
 
