@@ -67,7 +67,10 @@ void TKovInterfaceEngine::RebuildLinks() {
     ResolveParents();
     BreakParentLinks();
     for (int32_t i = 0; i < ObjectCount(); ++i)
-        if (auto* form = dynamic_cast<TKovForm*>(ObjectAt(i))) form->BuildChildren();
+        if (auto* form = dynamic_cast<TKovForm*>(ObjectAt(i))) {
+            form->BuildChildren();
+            form->BuildFocusList();
+        }
 }
 
 void TKovInterfaceEngine::BreakParentLinks() {

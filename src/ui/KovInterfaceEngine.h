@@ -122,8 +122,8 @@ class TKovInterfaceEngine : public TKovEngine {
     // ---- Links ----
 
     // Parents resolved by name; a link that would close a circle or nest forms deeper than
-    // kMaxNesting is cut (and logged); every form's children rebuilt. Call it after creating or
-    // re-parenting objects by code.
+    // kMaxNesting is cut (and logged); every form's children and focus list rebuilt. Call it
+    // after creating or re-parenting objects by code.
     void RebuildLinks();
     // Deleting a form deletes its children too (those of child forms as well); the form leaves
     // the window stack wherever it is, and no list or link keeps any deleted object.
