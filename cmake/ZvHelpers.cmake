@@ -11,10 +11,11 @@ endif()
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/BuildConfig.h @ONLY)
 
-# zv_library(NAME DIR [DEPS...]): a static library of every source file in DIR.
-# New files are picked up at the next build without touching this list.
+# zv_library(NAME DIR [DEPS...]): a static library of every source file in DIR (not in its
+# subfolders, which are libraries of their own). New files are picked up at the next build
+# without touching this list.
 function(zv_library name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     # A folder whose subsystem is not built yet still gives a library to link.
     set(srcs ${CMAKE_BINARY_DIR}/generated/Empty.cpp)

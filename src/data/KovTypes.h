@@ -28,3 +28,7 @@ using TPoints = std::vector<TPoint>;
 // The logical screen is always this size, whatever the window or monitor.
 inline constexpr int32_t kScreenWidth = 800;
 inline constexpr int32_t kScreenHeight = 600;
+// The whole logical screen, with right and bottom excluded (as the changed rectangles count) and
+// included (as clip bounds count).
+inline constexpr TRect kScreenRect{0, 0, kScreenWidth, kScreenHeight};
+inline constexpr TRect kScreenRectInclusive{0, 0, kScreenWidth - 1, kScreenHeight - 1};

@@ -10,7 +10,7 @@
 
 #include "data/KovTypes.h"
 #include "fx/Particles.h"
-#include "shell/ScreenEffects.h"
+#include "game/ScreenEffectList.h"
 
 // Game states; the value selects the per-frame tick and what a frame shows.
 enum TGameState : int32_t {

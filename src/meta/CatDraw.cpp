@@ -9,7 +9,6 @@
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
 #include "meta/CatPictures.h"
-#include "meta/EffectBox.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -47,12 +46,13 @@ void TKovGameEngine::DrawCat(const std::string& target) {
                        ? cat.Moods[static_cast<size_t>(mood - 1)].get()
                        : nullptr;
         };
-        TRect drawn = kNoEffectBox;
+        std::optional<TRect> drawn;
+        auto cover = [&](const std::optional<TRect>& area) {
+            if (area) drawn = drawn ? UnionRect(*drawn, *area) : *area;
+        };
         auto drawEffect = [&](TKovParticleEffect* effect, int32_t alpha, uint8_t tint) {
-            TRect box = kNoEffectBox;
-            DrawKovParticleEffect(effect, target, cat.X - s, cat.Y, box, &kSceneArea,
-                                  static_cast<uint8_t>(alpha), kWhite, tint);
-            drawn = JoinEffectBoxes(drawn, box);
+            cover(DrawSingleEffect(effect, target, cat.X - s, cat.Y, false, &kSceneArea,
+                                   static_cast<uint8_t>(alpha), kWhite, tint));
         };
         // A new mood fades in over the old one, which fades out.
         TKovParticleEffect* current = effectOf(cat.CatMood);
@@ -82,10 +82,10 @@ void TKovGameEngine::DrawCat(const std::string& target) {
             if (size.X > 0 && size.Y > 0) {
                 DrawwithClipper(kBubble, target, nullptr, highlight, kWhite,
                                 static_cast<uint8_t>(b), kSceneArea, size.Y, size.X, at.Y, at.X);
-                drawn = JoinEffectBoxes(
-                    drawn, {std::max(at.X, kSceneArea.Left), std::max(at.Y, kSceneArea.Top),
-                            std::min(at.X + size.X, kSceneArea.Right + 1),
-                            std::min(at.Y + size.Y, kSceneArea.Bottom + 1)});
+                const TRect bubble{std::max(at.X, kSceneArea.Left), std::max(at.Y, kSceneArea.Top),
+                                   std::min(at.X + size.X, kSceneArea.Right + 1),
+                                   std::min(at.Y + size.Y, kSceneArea.Bottom + 1)};
+                if (bubble.Right > bubble.Left && bubble.Bottom > bubble.Top) cover(bubble);
             }
             const char* picture = kThoughtPictures[mind];
             const TPoint thought = SurfEngine->GetSurfaceSize(picture);
@@ -97,10 +97,7 @@ void TKovGameEngine::DrawCat(const std::string& target) {
         }
         // What the cat covered last frame is refreshed with what it covers now, so that a mood
         // that ended or a bubble that went leaves nothing behind.
-        const TRect refresh = JoinEffectBoxes(drawn, CatBox);
-        if (HasEffectBox(refresh) && refresh.Right > refresh.Left && refresh.Bottom > refresh.Top)
-            InvalidRects.push_back(refresh);
-        CatBox = drawn;
+        Drawn.Cat.Update(drawn, InvalidRects);
     });
 }
 

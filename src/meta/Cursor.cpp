@@ -7,7 +7,7 @@ void TKovGameEngine::ChangeCursorType(int32_t type) {
     KovGuard("Exception error in TKovGameEngine.ChangeCursorType!", [&] {
         if (type == CursorType) return;
         if (type == 1) {
-            const TRect screen{0, 0, 799, 599};
+            const TRect screen = kScreenRectInclusive;
             CreateEffectFromTemplate("", Game.MoveEffect.get(), 0, 0, -1, "", false, &screen, false,
                                      true, 0);
             ChangeCursorEffect("efMouseCursor.xml");

@@ -9,13 +9,11 @@
 #include <cmath>
 
 #include "data/KovLog.h"
-#include "meta/EffectBox.h"
 #include "shell/KovGameEngine.h"
+#include "shell/FrameSurfaces.h"
 
 namespace {
 
-const std::string kScratch = "MemoryBuferAdd";
-constexpr TRect kScreen{0, 0, 799, 599};
 constexpr TRect kNoBox{1000, 1000, -1000, -1000};
 
 // A value of a particle rounded to the nearest (halves to even) and cut to a range: effect
@@ -70,7 +68,7 @@ double Clamped(double v, double lo, double hi) {
 struct TParticleCall {
     const std::string* Target = nullptr;
     double X = 0, Y = 0;  // the base every particle position is added to
-    TRect Bounds = kScreen;
+    TRect Bounds = kScreenRectInclusive;
     bool Real = false;                   // sub-pixel positions
     int32_t Alpha = 255;                 // below 255: every particle's alpha is scaled by it
     int32_t Color = 0;                   // with Highlight: the colour of every particle
@@ -330,76 +328,62 @@ void TKovGameEngine::DrawKovScreenEffects(const std::string& target, TScreenEffe
             call.AddClip = &call.Bounds;
             drawn |= DrawParticles(*this, *entry.Effect, call, box);
         }
-        // Each list remembers its own box: the area it drew last frame is refreshed with this
+        // Each list remembers its own area: the area it drew last frame is refreshed with this
         // frame's, so that a moving particle leaves nothing behind.
-        std::optional<TRect>& remembered = &list == &Level.LevelEffects   ? LevelEffectsBox
-                                           : &list == &Game.ScreenEffects ? GameEffectsBox
-                                                                          : OtherEffectsBox;
+        TDrawnArea& remembered = &list == &Level.LevelEffects   ? Drawn.LevelEffects
+                                 : &list == &Game.ScreenEffects ? Drawn.GameEffects
+                                                                : Drawn.OtherEffects;
         if (!drawn) {
-            if (remembered) InvalidRects.push_back(*remembered);
-            remembered.reset();
+            remembered.Nothing(InvalidRects);
             return;
         }
-        box.Left = std::max(box.Left, 0);
-        box.Top = std::max(box.Top, 0);
-        box.Right = std::min(box.Right, 799);
-        box.Bottom = std::min(box.Bottom, 599);
-        const TRect own{box.Left, box.Top, box.Right + 1, box.Bottom + 1};
-        InvalidRects.push_back(remembered ? JoinRects(own, *remembered) : own);
-        remembered = own;
+        remembered.Drawn({std::max(box.Left, 0), std::max(box.Top, 0),
+                          std::min(box.Right, kScreenWidth - 1) + 1,
+                          std::min(box.Bottom, kScreenHeight - 1) + 1},
+                         InvalidRects);
     } catch (...) {
         throw KovException("Exception error it TKovGameEngine.DrawKovScreenEffects!");
     }
 }
 
 void TKovGameEngine::DrawKovParticleEffect(TKovParticleEffect* effect, const std::string& target,
-                                           int32_t x, int32_t y, TRect& box, const TRect* bounds,
-                                           uint8_t alpha, int32_t color, uint8_t highlight) {
-    DrawSingleEffect(effect, target, x, y, false, box, bounds, alpha, color, highlight);
+                                           int32_t x, int32_t y, TDrawnArea& area,
+                                           const TRect* bounds, uint8_t alpha, int32_t color,
+                                           uint8_t highlight) {
+    area.Update(DrawSingleEffect(effect, target, x, y, false, bounds, alpha, color, highlight),
+                InvalidRects);
 }
 
 void TKovGameEngine::DrawKovParticleEffectInReal(TKovParticleEffect* effect,
                                                  const std::string& target, double x, double y,
-                                                 TRect& box, const TRect* bounds, uint8_t alpha,
-                                                 int32_t color, uint8_t highlight) {
-    DrawSingleEffect(effect, target, x, y, true, box, bounds, alpha, color, highlight);
+                                                 TDrawnArea& area, const TRect* bounds,
+                                                 uint8_t alpha, int32_t color, uint8_t highlight) {
+    area.Update(DrawSingleEffect(effect, target, x, y, true, bounds, alpha, color, highlight),
+                InvalidRects);
 }
 
-void TKovGameEngine::DrawSingleEffect(TKovParticleEffect* effect, const std::string& target,
-                                      double x, double y, bool real, TRect& box,
-                                      const TRect* bounds, uint8_t alpha, int32_t color,
-                                      uint8_t highlight) {
+std::optional<TRect> TKovGameEngine::DrawSingleEffect(TKovParticleEffect* effect,
+                                                      const std::string& target, double x,
+                                                      double y, bool real, const TRect* bounds,
+                                                      uint8_t alpha, int32_t color,
+                                                      uint8_t highlight) {
     try {
-        // An effect that draws nothing now (gone, not started yet, every particle faded) leaves
-        // the area the caller remembers refreshed once, so it leaves no trail.
-        auto forgetBox = [&] {
-            if (!HasEffectBox(box)) return;
-            InvalidRects.push_back(box);
-            box = kNoEffectBox;
-        };
-        if (!effect || static_cast<int32_t>(FrameNow - effect->StartTime()) <= 0) {
-            forgetBox();
-            return;
-        }
+        // Gone, or not started yet.
+        if (!effect || static_cast<int32_t>(FrameNow - effect->StartTime()) <= 0)
+            return std::nullopt;
         TParticleCall call;
         call.Target = &target;
         call.X = x;
         call.Y = y;
         call.Real = real;
-        call.Bounds = bounds ? *bounds : kScreen;
+        call.Bounds = bounds ? *bounds : kScreenRectInclusive;
         call.Alpha = alpha;
         call.Color = color;
         call.Highlight = highlight;
         call.ClampToScreen = true;
         TRect own = kNoBox;
-        if (!DrawParticles(*this, *effect, call, own)) {
-            forgetBox();
-            return;
-        }
-        // The area the caller remembers from the last frame is refreshed with this one.
-        const TRect drawn{own.Left, own.Top, own.Right + 1, own.Bottom + 1};
-        InvalidRects.push_back(JoinEffectBoxes(drawn, box));
-        box = drawn;
+        if (!DrawParticles(*this, *effect, call, own)) return std::nullopt;
+        return TRect{own.Left, own.Top, own.Right + 1, own.Bottom + 1};
     } catch (...) {
         throw KovException("Exception error in TKovGameEngine.DrawKovParticleEffect!");
     }
@@ -418,7 +402,8 @@ void TKovGameEngine::DrawCursor(const std::string& target) {
         TRect box = kNoBox;
         if (!DrawParticles(*this, *effect, call, box)) return;
         // The next frame refreshes where the pointer is now and where it was before.
-        CursorRect = LastCursorBox ? JoinRects(box, *LastCursorBox) : box;
-        LastCursorBox = box;
+        TRects both;
+        Drawn.Cursor.Drawn(box, both);
+        CursorRect = both.front();
     });
 }

@@ -67,7 +67,7 @@ void TKovGameEngine::FormMouseDown(TKovMouseButton button, uint32_t shift, int32
                 RotateFishkaForward(DraggedFishka);
             Recentre(Fishkas[static_cast<size_t>(DraggedFishka)], FishkaGrip(DraggedFishka),
                      MousePos);
-            InvalidRects.assign(1, TRect{0, 0, 799, 599});
+            InvalidRects.assign(1, kScreenRectInclusive);
         }
     });
 }
@@ -93,7 +93,7 @@ void TKovGameEngine::FormMouseWheel(uint32_t shift, int32_t wheelDelta, TPoint m
     else
         RotateFishka(DraggedFishka);
     Recentre(Fishkas[static_cast<size_t>(DraggedFishka)], FishkaGrip(DraggedFishka), MousePos);
-    InvalidRects.assign(1, TRect{0, 0, 800, 600});
+    InvalidRects.assign(1, kScreenRect);
 }
 
 void TKovGameEngine::FormKeyDown(uint16_t key, uint32_t shift) {

@@ -11,6 +11,7 @@
 #include "game/LevelFile.h"
 #include "game/Placement.h"
 #include "shell/KovGameEngine.h"
+#include "shell/FrameSurfaces.h"
 
 namespace {
 
@@ -222,10 +223,10 @@ void TKovGameEngine::DrawPathPoint(const std::string& target) {
 }
 
 void TKovGameEngine::DrawMapEffects() {
-    const std::string target = "MemoryBufer";
-    DrawKovParticleEffectInReal(Game.MapEffect.get(), target, 0, 0, MapEffectBox, nullptr, 255, 0,
+    const std::string target = kBufer;
+    DrawKovParticleEffectInReal(Game.MapEffect.get(), target, 0, 0, Drawn.MapEffect, nullptr, 255, 0,
                                 0);
     DrawPathPoint(target);
-    DrawKovParticleEffect(Game.MapCatEffect.get(), target, 0, 0, MapCatEffectBox, nullptr, 255, 0,
+    DrawKovParticleEffect(Game.MapCatEffect.get(), target, 0, 0, Drawn.MapCat, nullptr, 255, 0,
                           0);
 }

@@ -8,14 +8,11 @@
 #include "game/Catalogue.h"
 #include "game/Layers.h"
 #include "game/Placement.h"
-#include "meta/EffectBox.h"
 #include "shell/KovGameEngine.h"
+#include "shell/FrameSurfaces.h"
 
 namespace {
 
-const std::string kBufer = "MemoryBufer";
-const std::string kShown = "MemorySurface";
-const std::string kBackground = "Background";
 const std::string kSceneBack = "SceneBack";
 const std::string kStack = "Stack.png";
 const std::string kDropSection = "DropSection.png";
@@ -68,13 +65,13 @@ void TKovGameEngine::DrawScene() {
     KovGuard("Exception error in TKovGameEngine.DrawScene!", [&] {
         // The harness can ask for every frame to be drawn whole, to compare with the changed
         // rectangles alone.
-        if (FullRedrawEveryFrame) InvalidRects.push_back({0, 0, 800, 600});
+        if (FullRedrawEveryFrame) InvalidRects.push_back(kScreenRect);
         const int32_t state = Game.State;
         switch (state) {
             case gsPlay:
             case gsSceneFinish: {
                 UpdateCursorRect();
-                SurfEngine->CopyRect(kBackground, kBufer, {0, 0, 800, 600});
+                SurfEngine->CopyRect(kBackground, kBufer, kScreenRect);
                 DrawBonuses(kBufer);
                 DrawKovScreenEffects(kBufer, Level.LevelEffects);
                 DrawCat(kBufer);
@@ -92,7 +89,7 @@ void TKovGameEngine::DrawScene() {
             }
             case gsLayerFall: {
                 UpdateCursorRect();
-                SurfEngine->CopyRect(kBackground, kBufer, {0, 0, 800, 600});
+                SurfEngine->CopyRect(kBackground, kBufer, kScreenRect);
                 DrawDropSectionEffect();
                 DrawProgressBar(true);
                 DrawKovScreenEffects(kBufer, Level.LevelEffects);
@@ -109,7 +106,7 @@ void TKovGameEngine::DrawScene() {
             }
             case gsLevelDone: {
                 UpdateCursorRect();
-                SurfEngine->CopyRect(kBackground, kBufer, {0, 0, 800, 600});
+                SurfEngine->CopyRect(kBackground, kBufer, kScreenRect);
                 DrawKovScreenEffects(kBufer, Level.LevelEffects);
                 DrawCat(kBufer);
                 DrawKovScreenEffects(kBufer, Game.ScreenEffects);
@@ -122,7 +119,7 @@ void TKovGameEngine::DrawScene() {
                 // the bonuses, the stack, the bar and the piece in the hand (the discard slot is
                 // in the background). After the level the stack and the slot have left.
                 UpdateCursorRect();
-                SurfEngine->CopyRect(kBackground, kBufer, {0, 0, 800, 600});
+                SurfEngine->CopyRect(kBackground, kBufer, kScreenRect);
                 const bool board = !LevelCompleteShown();
                 if (board) DrawBonuses(kBufer);
                 DrawKovScreenEffects(kBufer, Level.LevelEffects);
@@ -141,7 +138,7 @@ void TKovGameEngine::DrawScene() {
             }
             case gsMap: {
                 UpdateCursorRect();
-                SurfEngine->CopyRect("map.jpg", kBufer, {0, 0, 800, 600});
+                SurfEngine->CopyRect("map.jpg", kBufer, kScreenRect);
                 DrawMapEffects();
                 TRects changed = CollectRedrawRects();
                 if (!changed.empty()) SplitRects(RedrawRects, changed);
@@ -257,7 +254,7 @@ void TKovGameEngine::DrawGameStateBackground() {
     KovGuard("Exception error in TKovGameEngine.DrawGameStateBackground!", [&] {
         // Without surfaces (the rules' own tests) there is nothing to draw on.
         if (!SurfEngine) {
-            InvalidRects.assign(1, TRect{0, 0, 800, 600});
+            InvalidRects.assign(1, kScreenRect);
             return;
         }
         const int32_t state = Game.State;
@@ -274,7 +271,7 @@ void TKovGameEngine::DrawGameStateBackground() {
             DrawPicture(kDropSection, kBackground, kDropSectionAt.X, kDropSectionAt.Y);
             DrawPicture(kProgress, kBackground, kProgressAt.X, kProgressAt.Y);
         }
-        InvalidRects.assign(1, TRect{0, 0, 800, 600});
+        InvalidRects.assign(1, kScreenRect);
     });
 }
 
@@ -465,7 +462,7 @@ void TKovGameEngine::DrawSteck(const std::string& target) {
         const int32_t now = static_cast<int32_t>(FrameNow);
         // The bombs' sparks of the last frame are refreshed with this frame's, so a spark that
         // moved or a bomb that went off leaves nothing behind.
-        TRect bombs = kNoEffectBox;
+        std::optional<TRect> bombs;
         int32_t a = static_cast<int32_t>(Steck.size()) - 1;
         while (a >= 0) {
             const int32_t piece = Steck[static_cast<size_t>(a)];
@@ -480,10 +477,9 @@ void TKovGameEngine::DrawSteck(const std::string& target) {
             if (f.Kind == fkBomb) {
                 // The bomb itself, and its fuse burning on it.
                 DrawPicture(PiecePictureName(piece), target, x, y);
-                TRect box = kNoEffectBox;
-                DrawKovParticleEffect(Game.BombEffect.get(), target, x + 27, y + 21, box, nullptr,
-                                      255, 0, 0);
-                bombs = JoinEffectBoxes(bombs, box);
+                if (auto fuse = DrawSingleEffect(Game.BombEffect.get(), target, x + 27, y + 21,
+                                                 false, nullptr, 255, 0, 0))
+                    bombs = bombs ? UnionRect(*bombs, *fuse) : *fuse;
                 --a;
             } else if (f.Kind == fkStar || f.FishType >= Catalogue.CompFishkaTypes.size() ||
                        Catalogue.CompFishkaTypes[f.FishType].Count <= 1) {
@@ -495,8 +491,7 @@ void TKovGameEngine::DrawSteck(const std::string& target) {
                 a -= 4;  // a piece of four cells fills four slots
             }
         }
-        if (HasEffectBox(BombBox)) InvalidRects.push_back(BombBox);
-        BombBox = bombs;
+        Drawn.Bombs.Update(bombs, InvalidRects);
     });
 }
 
@@ -529,6 +524,6 @@ void TKovGameEngine::DrawProgressBar(bool layerFall) {
 void TKovGameEngine::DrawDropSectionEffect() {
     // The pulse's area of the last frame is refreshed with this one's, so a ring that shrank or
     // faded leaves nothing behind.
-    DrawKovParticleEffect(Game.DropSectionEffect.get(), kBufer, 0, 0, DropSectionBox, nullptr, 255,
+    DrawKovParticleEffect(Game.DropSectionEffect.get(), kBufer, 0, 0, Drawn.DropSection, nullptr, 255,
                           0, 0);
 }

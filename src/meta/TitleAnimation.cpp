@@ -8,12 +8,11 @@
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
 #include "game/Catalogue.h"
-#include "meta/EffectBox.h"
 #include "shell/KovGameEngine.h"
+#include "shell/FrameSurfaces.h"
 
 namespace {
 
-const std::string kBufer = "MemoryBufer";
 const std::string kTitleWindow = "WTitle";
 const std::string kTitlePicture = "Title.jpg";
 constexpr TRect kFishArea{390, 400, 638, 550};
@@ -80,14 +79,13 @@ void TKovGameEngine::DrawCatTrack(const std::string& target) {
                 const auto alpha = static_cast<uint8_t>(TitleFishAlpha(row, fish.Y));
                 SurfEngine->DrawWithAlphaChannel(picture, target, fish.X, fish.Y, alpha);
                 const TPoint size = SurfEngine->GetSurfaceSize(picture);
-                box = JoinRects(box, {fish.X, fish.Y, fish.X + size.X, fish.Y + size.Y});
+                box = UnionRect(box, {fish.X, fish.Y, fish.X + size.X, fish.Y + size.Y});
             }
         }
         InvalidRects.push_back(kFishBottom);
         // Wherever a fish was last frame and is now: a wide picture reaches past the brook.
-        if (HasEffectBox(TitleFishBox)) InvalidRects.push_back(TitleFishBox);
-        TitleFishBox = box.Left <= box.Right ? box : kNoEffectBox;
-        if (HasEffectBox(TitleFishBox)) InvalidRects.push_back(TitleFishBox);
+        Drawn.TitleFish.Update(box.Left <= box.Right ? std::optional<TRect>(box) : std::nullopt,
+                               InvalidRects);
     });
 }
 
@@ -95,13 +93,13 @@ void TKovGameEngine::PostFormDraw(const std::string& formName) {
     KovGuard("Exception error in TKovGameEngine.PostFormDraw!", [&] {
         if (formName != kTitleWindow) return;
         DrawCatTrack(kBufer);
-        // Bubbles that rose off or burst since the last frame are refreshed too.
-        if (HasEffectBox(TitleEffectBox)) InvalidRects.push_back(TitleEffectBox);
-        TRect box = CursorRect;
-        DrawKovParticleEffect(Game.TitleEffect.get(), kBufer, 0, 0, box, nullptr, 255, 0, 0);
-        TitleEffectBox = box;
+        // Bubbles that rose off or burst since the last frame are refreshed too, and the pointer
+        // with them.
+        if (CursorRect.Right > CursorRect.Left) InvalidRects.push_back(CursorRect);
+        DrawKovParticleEffect(Game.TitleEffect.get(), kBufer, 0, 0, Drawn.TitleEffect, nullptr, 255,
+                              0, 0);
         DrawKovParticleEffect(Game.Cat.Moods[cmWalk - 1].get(), kBufer, Game.Cat.X, Game.Cat.Y,
-                              TitleCatBox, nullptr, 255, kWhite,
+                              Drawn.TitleCat, nullptr, 255, kWhite,
                               Game.Cat.Hover ? kCatHoverHighlight : 0);
     });
 }
@@ -112,7 +110,7 @@ void TKovGameEngine::DrawTitleStandIn() {
     // drawing replaces this.
     if (!TopWindowName().empty()) return;
     if (SurfEngine->FindSurface(kTitlePicture) >= 0)
-        SurfEngine->CopyRect(kTitlePicture, kBufer, {0, 0, 800, 600});
+        SurfEngine->CopyRect(kTitlePicture, kBufer, kScreenRect);
     PostFormDraw(kTitleWindow);
 }
 

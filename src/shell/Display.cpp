@@ -2,6 +2,7 @@
 // the changed rectangles of each frame.
 #include "data/KovLog.h"
 #include "shell/KovGameEngine.h"
+#include "shell/FrameSurfaces.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ void TKovGameEngine::FreeDirectDraw() {
 }
 
 void TKovGameEngine::CreateMemorySurfaces() {
-    for (const char* name : {"MemorySurface", "MemoryBufer", "MemoryBuferAdd", "Background"}) {
-        SurfEngine->DeleteSurface(name);
-        if (!SurfEngine->AddEmptySurface(name, 800, 600))
-            throw KovException(std::string("Can not create the surface ") + name);
+    for (const std::string* name : {&kShown, &kBufer, &kScratch, &kBackground}) {
+        SurfEngine->DeleteSurface(*name);
+        if (!SurfEngine->AddEmptySurface(*name, kScreenWidth, kScreenHeight))
+            throw KovException("Can not create the surface " + *name);
     }
 }
 
@@ -81,7 +82,7 @@ void TKovGameEngine::PresentRedrawRects() {
         if (!PrimarySurface) throw std::runtime_error("no display");
         uint64_t before = platform_.UploadedBytes();
         if (FullScreenMode != 1) SurfEngine->CheckClipper(WindowOrigin);
-        SurfEngine->CopyRectsToScreen(*PrimarySurface, "MemorySurface", RedrawRects);
+        SurfEngine->CopyRectsToScreen(*PrimarySurface, kShown, RedrawRects);
         LastFrameUploadBytes = platform_.UploadedBytes() - before;
     } catch (const std::exception& e) {
         FatalError = true;
@@ -94,7 +95,7 @@ void TKovGameEngine::PresentRedrawRects() {
 }
 
 void TKovGameEngine::PresentMemorySurface(const TRect* rect) {
-    const TSurface* shown = SurfEngine ? SurfEngine->GetSurface("MemorySurface") : nullptr;
+    const TSurface* shown = SurfEngine ? SurfEngine->GetSurface(kShown) : nullptr;
     if (!shown || !shown->Bits || !PrimarySurface) return;
     // At once and whole: the loading bars show themselves this way before the loop runs.
     PrimarySurface->CopyRects(*shown,

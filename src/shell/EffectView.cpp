@@ -9,6 +9,7 @@
 #include "data/KovLog.h"
 #include "fx/PiecewiseFunc.h"
 #include "shell/KovGameEngine.h"
+#include "shell/FrameSurfaces.h"
 
 namespace {
 // A value rounded to the nearest and cut to a range: effect values may be anything.
@@ -50,13 +51,12 @@ void TKovGameEngine::ScriptEffect(const std::string& name, int32_t x, int32_t y)
 }
 
 void TKovGameEngine::DrawEffectView() {
-    if (!SurfEngine || !SurfEngine->GetSurface("MemorySurface")) return;
-    const std::string target = "MemorySurface";
+    if (!SurfEngine || !SurfEngine->GetSurface(kShown)) return;
+    const std::string target = kShown;
     // Last frame's particles are covered again with the frame's own picture.
-    if (EffectViewBox.Right > EffectViewBox.Left) {
-        SurfEngine->CopyRect("MemoryBufer", target, EffectViewBox);
-        RedrawRects.push_back(EffectViewBox);
-        EffectViewBox = {};
+    if (const auto last = Drawn.EffectView.Last()) {
+        SurfEngine->CopyRect(kBufer, target, *last);
+        Drawn.EffectView.Nothing(RedrawRects);
     }
     TRect box{kScreenWidth, kScreenHeight, 0, 0};
     for (const TPartEffect& entry : Game.ScreenEffects) {
@@ -91,10 +91,10 @@ void TKovGameEngine::DrawEffectView() {
                                                      1, RoundClamped((1 - tint) * 255.0, 0, 255)));
                 if (system.OutputMode == 1) {
                     // Additive: the particle alone on the scratch surface, then added.
-                    SurfEngine->FillRect("MemoryBuferAdd", 0, area);
-                    SurfEngine->DrawWithAlphaChannel(picture, "MemoryBuferAdd", x, y, alpha, &frame,
+                    SurfEngine->FillRect(kScratch, 0, area);
+                    SurfEngine->DrawWithAlphaChannel(picture, kScratch, x, y, alpha, &frame,
                                                      color, colorAlpha);
-                    SurfEngine->AddBlend(target, "MemoryBuferAdd", target, &area, &area);
+                    SurfEngine->AddBlend(target, kScratch, target, &area, &area);
                 } else {
                     SurfEngine->DrawWithAlphaChannel(picture, target, x, y, alpha, &frame, color,
                                                      colorAlpha);
@@ -104,8 +104,5 @@ void TKovGameEngine::DrawEffectView() {
             }
         }
     }
-    if (box.Right > box.Left && box.Bottom > box.Top) {
-        RedrawRects.push_back(box);
-        EffectViewBox = box;
-    }
+    if (box.Right > box.Left && box.Bottom > box.Top) Drawn.EffectView.Drawn(box, RedrawRects);
 }

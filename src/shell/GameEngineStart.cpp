@@ -135,7 +135,7 @@ void TKovGameEngine::RunGame() {
         Game.State = gsTitle;
         LoadCatSurfaces();
         DraggedFishka = -1;
-        RedrawRects.assign(1, TRect{0, 0, 800, 600});
+        RedrawRects.assign(1, kScreenRect);
 
         LoadGameEffects();
         SurfEngine->LoadAllShadersFromFolder(Folder.get());

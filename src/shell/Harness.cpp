@@ -5,6 +5,7 @@
 
 #include "data/KovLog.h"
 #include "shell/KovGameEngine.h"
+#include "shell/FrameSurfaces.h"
 
 int TKovGameEngine::Run(TKovScript* script) {
     try {
@@ -62,7 +63,7 @@ int TKovGameEngine::Run(TKovScript* script) {
 
 void TKovGameEngine::WriteFrameHash() {
     if (options_.FrameHashesFile.empty() || !SurfEngine) return;
-    const TSurface* shown = SurfEngine->GetSurface("MemorySurface");
+    const TSurface* shown = SurfEngine->GetSurface(kShown);
     if (!shown || !shown->Bits) return;
     if (!frameHashes_) {
         frameHashes_ = std::make_unique<std::ofstream>(options_.FrameHashesFile);
@@ -134,7 +135,7 @@ void TKovGameEngine::ScriptEvent(const TKovEvent& event) {
 void TKovGameEngine::ScriptScreenshot(const std::string& fileName) {
     try {
         if (!SurfEngine) throw std::runtime_error("no surfaces yet");
-        SurfEngine->SaveSurfaceAsPng("MemorySurface", fileName);
+        SurfEngine->SaveSurfaceAsPng(kShown, fileName);
     } catch (const std::exception& e) {
         WriteLog("Script: can not take the screenshot " + fileName + ": " + e.what());
     }

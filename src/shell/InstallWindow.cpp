@@ -99,7 +99,7 @@ void TInstallWindow::Progress(const std::string& text, int32_t percent) {
         try {
             const TSurface* s = surfaces_->GetSurface(kSurface);
             platform_.Present(TPresentFrame{s->Bits, s->Pitch, s->Width, s->Height, 32},
-                              TRects{TRect{0, 0, 800, 600}});
+                              TRects{kScreenRect});
         } catch (const std::exception& e) {
             WriteLog(std::string("The install window can not be shown: ") + e.what());
             Hide();

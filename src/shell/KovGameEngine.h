@@ -37,6 +37,7 @@
 #include "meta/TitleFish.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
+#include "render/DrawnArea.h"
 #include "render/KovFontEngine.h"
 #include "render/ResourceList.h"
 #include "render/SurfEngine.h"
@@ -384,7 +385,6 @@ class TKovGameEngine : public IKovScriptHost {
     // The cat at its place in the scene less the scroll, its previous mood fading out for the
     // first half second of a new one, and, while idle, the bubble of its offer.
     void DrawCat(const std::string& target);
-    TRect CatBox = kNoEffectBox;  // what the cat covered last frame
     // Keeps the large cat pictures the game's state needs and frees the others: on the title the
     // walking cat, in a level the idle cat and the reactions to the bonuses the level deals.
     void LoadCatSurfaces();
@@ -483,17 +483,19 @@ class TKovGameEngine : public IKovScriptHost {
 
     // ---- Effect drawing (meta/EffectDraw.cpp) ----
     void DrawKovScreenEffects(const std::string& target, TScreenEffects& list);
-    // box: in, the area the caller's effect covered last frame (Left -1000: none), refreshed
-    // with this frame's; out, this frame's area (right and bottom excluded).
+    // Draws the effect; area, what the caller's effect covered last frame, is refreshed with
+    // this frame's drawing.
     void DrawKovParticleEffect(TKovParticleEffect* effect, const std::string& target, int32_t x,
-                               int32_t y, TRect& box, const TRect* bounds, uint8_t alpha,
+                               int32_t y, TDrawnArea& area, const TRect* bounds, uint8_t alpha,
                                int32_t color, uint8_t highlight);
     void DrawKovParticleEffectInReal(TKovParticleEffect* effect, const std::string& target,
-                                     double x, double y, TRect& box, const TRect* bounds,
+                                     double x, double y, TDrawnArea& area, const TRect* bounds,
                                      uint8_t alpha, int32_t color, uint8_t highlight);
-    void DrawSingleEffect(TKovParticleEffect* effect, const std::string& target, double x, double y,
-                          bool real, TRect& box, const TRect* bounds, uint8_t alpha, int32_t color,
-                          uint8_t highlight);
+    // Draws the effect and returns the area it covered (right and bottom excluded), none when it
+    // drew nothing; invalidates nothing.
+    std::optional<TRect> DrawSingleEffect(TKovParticleEffect* effect, const std::string& target,
+                                          double x, double y, bool real, const TRect* bounds,
+                                          uint8_t alpha, int32_t color, uint8_t highlight);
     // srcRect inclusive (none: the whole picture of width x height); bounds include their right
     // and bottom edges.
     void DrawwithClipper(const std::string& picture, const std::string& target,
@@ -506,12 +508,16 @@ class TKovGameEngine : public IKovScriptHost {
     void DrawCursor(const std::string& target);
     // The scroll that scrollable effects move with.
     int32_t SceneScroll() const;
-    // What each effect list drew last frame, refreshed with this frame's drawing.
-    std::optional<TRect> LevelEffectsBox, GameEffectsBox, OtherEffectsBox;
-    static constexpr TRect kNoEffectBox{-1000, -1000, -1000, -1000};
-    TRect DropSectionBox = kNoEffectBox, BombBox = kNoEffectBox;
-    TRect MapEffectBox = kNoEffectBox, MapCatEffectBox = kNoEffectBox;
-    std::optional<TRect> LastCursorBox;  // the pointer as drawn last frame
+    // What each drawer over the background covered last frame.
+    struct TDrawnAreas {
+        TDrawnArea LevelEffects, GameEffects, OtherEffects;  // the effect lists
+        TDrawnArea Cat;                                      // moods, bubble and thought
+        TDrawnArea DropSection, Bombs;                       // the discard pulse, bombs' fuses
+        TDrawnArea MapEffect, MapCat;
+        TDrawnArea Cursor;  // the pointer (inclusive: it becomes CursorRect)
+        TDrawnArea TitleEffect, TitleCat, TitleFish;
+        TDrawnArea EffectView;  // the harness's effect view, over "MemorySurface"
+    } Drawn;
 
     // ---- The pointer (meta/Cursor.cpp) ----
     void ChangeCursorType(int32_t type);
@@ -555,8 +561,6 @@ class TKovGameEngine : public IKovScriptHost {
     // "WTitle" is the top window; until the interface shows windows, the title state counts.
     bool TitleWindowOnTop() const;
     TTitleFishes TitleFishes{};
-    // What the title's effect and walking cat drew last frame, refreshed with this frame's.
-    TRect TitleEffectBox = kNoEffectBox, TitleCatBox = kNoEffectBox, TitleFishBox = kNoEffectBox;
     // On entering the map: the coming level's comment frame, hidden, starts fading in a second
     // later (state gsMap).
     void MakeCatThinkOnMap();
@@ -592,7 +596,6 @@ class TKovGameEngine : public IKovScriptHost {
     static constexpr const char* kEffectViewName = "EffectView";
     void ScriptEffect(const std::string& name, int32_t x, int32_t y) override;
     void DrawEffectView();
-    TRect EffectViewBox;  // what the view drew in the last frame
     // --frame-hashes: a line with the state and a hash of "MemorySurface" after every frame.
     void WriteFrameHash();
     // Hands one platform event to its handler.

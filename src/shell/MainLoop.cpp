@@ -5,9 +5,10 @@
 #include "data/KovStrings.h"
 #include "game/Bonuses.h"
 #include "shell/KovGameEngine.h"
+#include "shell/FrameSurfaces.h"
 
 void TKovGameEngine::InvalidateWholeScreen() {
-    InvalidRects.assign(1, TRect{0, 0, 799, 599});
+    InvalidRects.assign(1, kScreenRectInclusive);
 }
 
 void TKovGameEngine::AppIdle(bool& done) {
@@ -106,7 +107,7 @@ void TKovGameEngine::AppMessage(int32_t message) {
     idleInstalled_ = true;
     InvalidateWholeScreen();
     if (SurfEngine && displayReady_) DrawScene();
-    RedrawRects.assign(1, TRect{0, 0, 799, 599});
+    RedrawRects.assign(1, kScreenRectInclusive);
     ResumeSound();
 }
 
@@ -145,7 +146,7 @@ void TKovGameEngine::AppException(const std::exception& e) {
 }
 
 void TKovGameEngine::FormPaint() {
-    if (!SurfEngine || !displayReady_ || !SurfEngine->GetSurface("MemorySurface")) return;
+    if (!SurfEngine || !displayReady_ || !SurfEngine->GetSurface(kShown)) return;
     DrawScene();
     RedrawRects.clear();
     PresentMemorySurface(nullptr);

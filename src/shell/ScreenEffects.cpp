@@ -1,11 +1,9 @@
 // The screen-effect lists of the main form: creating entries from effect files or from copies of
 // the persistent effects, advancing, restarting and removing them, and the persistent effects.
-#include "shell/ScreenEffects.h"
-
 #include <algorithm>
 
 #include "data/KovLog.h"
-#include "fx/PiecewiseFunc.h"
+#include "game/ScreenEffectList.h"
 #include "game/Layers.h"
 #include "game/Stack.h"
 #include "shell/KovGameEngine.h"
@@ -43,23 +41,6 @@ constexpr TPersistentEffect kPersistentEffects[] = {
     {"efTitle.xml", &TGame::TitleEffect},
 };
 }  // namespace
-
-int32_t FindScreenEffect(const TScreenEffects& list, const std::string& name) {
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].Name == name) return static_cast<int32_t>(i);
-    return -1;
-}
-
-bool SetEffectPath(TPartEffect& entry, const std::string& script) {
-    entry.PathScript = script;
-    if (!entry.Effect) return false;
-    TKovParticleEffect& effect = *entry.Effect;
-    auto* path =
-        dynamic_cast<TKovPiecewiseFunc*>(effect.Function(effect.IndexOfFunction("FContour")));
-    if (!path) return false;
-    path->RunScript(script);
-    return true;
-}
 
 int32_t TKovGameEngine::FindScreenEffect(const TScreenEffects& list,
                                          const std::string& name) const {

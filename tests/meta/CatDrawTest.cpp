@@ -126,8 +126,8 @@ TEST_F(CatDraw, WhatTheCatCoveredIsRefreshedWhenItGoes) {
     e.InvalidRects.clear();
     e.Game.CatMind = -1;  // the offer was taken
     e.DrawCat(kT);
-    ASSERT_EQ(e.InvalidRects.size(), 2u);
-    EXPECT_EQ(e.InvalidRects[1], (TRect{295, 200, 406, 307})) << "the cat and the bubble it had";
+    // One area: where the cat is now and where it and the bubble were.
+    EXPECT_EQ(e.InvalidRects, (TRects{{295, 200, 406, 307}}));
     // Drawn off the scene's left edge, the cat is cut there.
     e.Level.ScrollX = 298;
     e.SurfEngine->FillSurface(kT, 0);

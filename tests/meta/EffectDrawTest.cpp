@@ -85,7 +85,7 @@ TEST_F(EffectDraw, AnEffectWhoseStartLiesAheadIsNotDrawn) {
     e.DrawKovScreenEffects(kT, e.Game.ScreenEffects);
     EXPECT_EQ(Count(kT, 0x80), 0);
     EXPECT_TRUE(e.InvalidRects.empty());
-    TRect box = TKovGameEngine::kNoEffectBox;
+    TDrawnArea box;
     e.DrawKovParticleEffect(e.Game.ScreenEffects.back().Effect.get(), kT, 50, 50, box, nullptr, 255,
                             0, 0);
     EXPECT_EQ(Count(kT, 0x80), 0);
@@ -142,29 +142,29 @@ TEST_F(EffectDraw, ASingleEffectRefreshesTheAreaItsCallerRemembers) {
     Entry(e.Game.ScreenEffects, "efDot.xml", 0, 0);
     TKovParticleEffect* effect = e.Game.ScreenEffects.back().Effect.get();
     Tick();
-    TRect box = TKovGameEngine::kNoEffectBox;
+    TDrawnArea box;
     e.DrawKovParticleEffect(effect, kT, 100, 100, box, nullptr, 255, 0, 0);
-    EXPECT_EQ(box, (TRect{95, 95, 107, 107}));
-    EXPECT_EQ(e.InvalidRects.back(), box);
+    EXPECT_EQ(box.Last(), (TRect{95, 95, 107, 107}));
+    EXPECT_EQ(e.InvalidRects.back(), *box.Last());
     e.DrawKovParticleEffect(effect, kT, 200, 100, box, nullptr, 255, 0, 0);
     EXPECT_EQ(e.InvalidRects.back(), (TRect{95, 95, 207, 107}));
-    EXPECT_EQ(box, (TRect{195, 95, 207, 107}));
+    EXPECT_EQ(box.Last(), (TRect{195, 95, 207, 107}));
     // Near the edge the box stays on the screen.
     e.DrawKovParticleEffect(effect, kT, 797, 598, box, nullptr, 255, 0, 0);
-    EXPECT_EQ(box, (TRect{792, 593, 800, 600}));
+    EXPECT_EQ(box.Last(), (TRect{792, 593, 800, 600}));
 }
 
 TEST_F(EffectDraw, ASingleEffectThatStopsDrawingRefreshesItsRememberedAreaOnce) {
     Entry(e.Game.ScreenEffects, "efDot.xml", 0, 0);
     TKovParticleEffect* effect = e.Game.ScreenEffects.back().Effect.get();
     Tick();
-    TRect box = TKovGameEngine::kNoEffectBox;
+    TDrawnArea box;
     e.DrawKovParticleEffect(effect, kT, 100, 100, box, nullptr, 255, 0, 0);
     // Gone (a freed effect), then nothing more to refresh.
     e.InvalidRects.clear();
     e.DrawKovParticleEffect(nullptr, kT, 100, 100, box, nullptr, 255, 0, 0);
     EXPECT_EQ(e.InvalidRects, (TRects{{95, 95, 107, 107}}));
-    EXPECT_EQ(box, TKovGameEngine::kNoEffectBox);
+    EXPECT_TRUE(box.Empty());
     e.InvalidRects.clear();
     e.DrawKovParticleEffect(nullptr, kT, 100, 100, box, nullptr, 255, 0, 0);
     EXPECT_TRUE(e.InvalidRects.empty());

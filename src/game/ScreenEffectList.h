@@ -15,7 +15,7 @@
 using TPartEffectCallback = std::function<void(const std::string&)>;
 
 // Clip rectangle of entries made without one: the whole logical screen.
-inline constexpr TRect kScreenEffectBounds{0, 0, 799, 599};
+inline constexpr TRect kScreenEffectBounds = kScreenRectInclusive;
 // The scene inside the frame of the play screen (inclusive). What moves over the board (effects,
 // falling blocks) stays inside it and passes under the frame.
 inline constexpr TRect kSceneArea{5, 30, 794, 594};
