@@ -81,3 +81,5 @@ bool ParseTrimmedFloat(std::string_view text, float& value);
 // does not start a well-formed sequence (a stray continuation byte, a cut sequence, an overlong
 // form, an encoded surrogate, a code above U+10FFFF) becomes one U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view s);
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string WideToUtf8(std::u16string_view s);

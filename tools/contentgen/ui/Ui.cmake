@@ -1,6 +1,7 @@
-# The pictures around the board (frame, stack holder, discard slot, progress bar), the bonus signs
-# and the map's path points, painted with cairo into content-gen/ui/ of the build tree, with a
-# sample screen in content-gen/sheets/ (outside the game folder). The list below is the one place
+# The pictures around the board (frame, stack holder, discard slot, progress bar), the bonus signs,
+# the map's path points and the plain buttons and panel of the interface's windows, painted with
+# cairo into content-gen/ui/ of the build tree, with a sample screen in content-gen/sheets/
+# (outside the game folder). The list below is the one place
 # that names them: the generator paints exactly these and refuses names it does not know.
 if(NOT TARGET PkgConfig::CAIRO)
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
@@ -19,7 +20,8 @@ set(zv_ui_pictures
   GamePlay_Top.png GamePlay_Bottom.png GamePlay_Left.png GamePlay_Right.png Stack.png
   DropSection.png GProgress.png GProgressGreen.png GProgressRed.png BonusSignFlake.png
   BonusSignSun.png BonusSignWater.png BonusSignBoom.png MapPoint.png MapPointGold.png
-  MapPointNow.png)
+  MapPointNow.png Button.png ButtonOver.png ButtonDown.png ButtonSmall.png ButtonSmallOver.png
+  ButtonSmallDown.png Panel.png)
 
 set(zv_ui_outputs)
 foreach(name ${zv_ui_pictures})
