@@ -1,7 +1,6 @@
 #include "data/ImageScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -30,15 +29,8 @@ uint8_t Byte(double v) {
 
 // A decimal integer, blanks around it allowed; anything else is the script's fault.
 int32_t ScriptInt(const std::string& text) {
-    size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     int32_t value = 0;
-    if (a != std::string::npos) {
-        const char* first = text.data() + a;
-        const char* last = text.data() + b + 1;
-        if (*first == '+') ++first;
-        auto [end, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc() && end == last && first != last) return value;
-    }
+    if (ParseTrimmedInteger(text, value)) return value;
     throw EImageScriptError("'" + text + "' is not a valid integer value");
 }
 

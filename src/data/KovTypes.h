@@ -21,6 +21,12 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// Bit count and channel masks of the display's pictures.
+struct TPixelFormat {
+    int32_t BitCount = 32;
+    uint32_t RMask = 0x00FF0000, GMask = 0x0000FF00, BMask = 0x000000FF;
+};
+
 using TIntegers = std::vector<int32_t>;
 using TRects = std::vector<TRect>;
 using TPoints = std::vector<TPoint>;

@@ -3,10 +3,9 @@
 // fishes' speed and list the pictures in memory. Three more bring timed events of play forward, so
 // that a scripted run need not wait for them: the next piece (Ctrl+F3), the idle cat's next offer
 // (Ctrl+F10) and the offer's lapse (Ctrl+F11).
-#include <fstream>
-
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
+#include "data/SafeFile.h"
 #include "game/Layers.h"
 #include "shell/KovGameEngine.h"
 
@@ -14,9 +13,9 @@ void TKovGameEngine::DeveloperKey(uint16_t key, uint32_t shift) {
     KovGuard("Exception error in TKovGameEngine.DeveloperKey!", [&] {
         const bool ctrl = (shift & ssCtrl) != 0;
         if (key == vkNext) {
-            TitleFishSpeed += 10;
+            Title.FishSpeed += 10;
         } else if (key == vkPrior) {
-            TitleFishSpeed -= 10;
+            Title.FishSpeed -= 10;
         } else if (key == vkF1 + 1 && ctrl) {
             if (Game.State == gsPlay) CompleteLayerAtOnce();
         } else if (key == vkF1 && ctrl) {
@@ -45,15 +44,20 @@ void TKovGameEngine::DeveloperKey(uint16_t key, uint32_t shift) {
 }
 
 void TKovGameEngine::WriteSurfacesLog() {
-    std::ofstream out(AppPath + "CurrentSurfaces.log", std::ios::trunc);
+    const std::string fileName = AppPath + "CurrentSurfaces.log";
+    std::string out;
     int64_t total = 0;
     for (const TSurface& s : SurfEngine->Surfaces) {
         const int64_t bytes = int64_t{s.Width} * s.Height * 4;
-        out << s.Name << " " << s.FileName << " " << bytes << "\r\n";
+        out += s.Name + " " + s.FileName + " " + std::to_string(bytes) + "\r\n";
         total += bytes;
     }
-    out << "Total surfaces size: " << total << "\r\n";
-    if (!out) WriteLog("Can not write " + AppPath + "CurrentSurfaces.log");
+    out += "Total surfaces size: " + std::to_string(total) + "\r\n";
+    try {
+        WriteFileSafely(fileName, out);
+    } catch (const std::exception&) {
+        WriteLog("Can not write " + fileName);
+    }
 }
 
 void TKovGameEngine::CompleteLayerAtOnce() {

@@ -1,10 +1,10 @@
 #include "render/KovFont.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "data/KovLog.h"
+#include "data/KovStrings.h"
 #include "render/KovFontEngine.h"
 #include "render/KovGraphic.h"
 
@@ -14,22 +14,11 @@ bool IsBlankOrControl(char16_t c) {
     return c <= u' ';
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // A decimal integer, optionally signed, blanks around it allowed (metrics are often written with
 // line breaks after the commas). Anything else is a conversion error naming the text.
 int32_t ToInteger(std::string_view text, const char* where) {
-    std::string_view s = TrimBlanks(text);
-    std::string_view digits = s;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     int32_t value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    if (!ParseTrimmedInteger(text, value))
         throw KovException(std::string(where) + " \"" + std::string(text) +
                            "\" is not a valid integer value");
     return value;
@@ -44,28 +33,29 @@ int32_t Saturate(int64_t v) {
 
 TKovFont::TKovFont() : CharIndex(65536, 0) {}
 
-void TKovFont::SetProperty(const std::string& name, const std::string& value) {
-    const char* where = "[TKovFont.SetProperty]";
-    if (name == "Name") {
-        SetName(value);
-    } else if (name == "ParentName") {
-        ParentName = value;
-    } else if (name == "Tag") {
-        Tag = ToInteger(value, where);
-    } else if (name == "Height") {
-        Height = ToInteger(value, where);
-    } else if (name == "Picture") {
-        Picture = value;
-    } else if (name == "Metrics") {
-        SetMetrics(value);
-    } else {
-        throw KovException(std::string(where) + " Property " + name + " does not exist");
-    }
+const TKovClassInfo& TKovFont::StaticClass() {
+    TKovPropInfo metrics;
+    metrics.Name = "Metrics";
+    metrics.Set = [](TKovObject& o, const void*, const std::string& v) {
+        static_cast<TKovFont&>(o).SetMetrics(v);
+    };
+    static const TKovClassInfo info(
+        "TKovFont", &TKovObject::StaticClass(),
+        []() -> std::unique_ptr<TKovObject> { return std::make_unique<TKovFont>(); },
+        {
+            KovProp::Int<TKovFont>("Height", &TKovFont::Height),
+            KovProp::String<TKovFont>("Picture", &TKovFont::Picture),
+            std::move(metrics),
+        });
+    return info;
 }
 
-void TKovFont::SetName(const std::string& value) {
-    if (value != Name && Engine && Engine->FindObject(value)) return;
-    Name = value;
+void RegisterFontClass() {
+    TKovClassReg::Global().Register(TKovFont::StaticClass());
+}
+
+TKovFontEngine* TKovFont::FontEngine() const {
+    return dynamic_cast<TKovFontEngine*>(Engine);
 }
 
 void TKovFont::SetMetrics(std::string_view text) {
@@ -79,7 +69,7 @@ void TKovFont::SetMetrics(std::string_view text) {
         std::string_view part = text.substr(
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         int32_t numbers[6] = {};
-        if (!TrimBlanks(part).empty()) {
+        if (!TrimView(part).empty()) {
             size_t from = 0;
             for (int n = 0; n < 6; ++n) {
                 size_t colon = part.find(':', from);
@@ -122,9 +112,10 @@ void TKovFont::DrawText(int32_t x, int32_t y, std::u16string_view text, uint8_t 
     while (last > first && IsBlankOrControl(text[last - 1])) --last;
     if (first == last) return;
     if (last - first == 1 && !IsCharKnown(text[0])) return;
-    if (!Engine || CharDescs.empty()) return;
+    TKovFontEngine* engine = FontEngine();
+    if (!engine || CharDescs.empty()) return;
 
-    TCharsRects& list = Engine->CharsRects;
+    TCharsRects& list = engine->CharsRects;
     // Longer texts are cut to the list: the list never grows past its entries.
     size_t count = std::min(text.size(), list.size());
     int64_t pen = x;
@@ -139,7 +130,7 @@ void TKovFont::DrawText(int32_t x, int32_t y, std::u16string_view text, uint8_t 
         entry.Alpha = alpha;
         pen += int64_t{item.Before} + item.Width + item.After;
     }
-    if (Engine->Graphic) Engine->Graphic->ExtDraw(Picture, static_cast<int32_t>(count));
+    if (engine->Graphic) engine->Graphic->ExtDraw(Picture, static_cast<int32_t>(count));
 }
 
 int32_t TKovFont::TextWidth(std::u16string_view text) const {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/KovObject.h"
+
 class TKovFontEngine;
 
 struct TCharDescs {
@@ -17,14 +19,18 @@ struct TCharDescs {
     int32_t After = 0;     // pixels of space after the glyph
 };
 
-class TKovFont {
+// A font is an object of the shared base: Name, ParentName and Tag come from it, and its file is
+// read by property name. Its engine is the font engine, whose glyph list and drawing interface
+// it draws with.
+class TKovFont : public TKovObject {
   public:
     TKovFont();
 
-    std::string ParentName;
-    std::string Name;
-    int32_t Tag = 0;
-    TKovFontEngine* Engine = nullptr;
+    // Published, as the font file's attributes name them: Name, ParentName, Tag, Height, Picture
+    // and Metrics (written only). SetProperty raises a KovException for an unknown name or a
+    // number that is not an integer; the font is then unchanged.
+    static const TKovClassInfo& StaticClass();
+    const TKovClassInfo& ClassInfo() const override { return StaticClass(); }
 
     int32_t Height = 0;   // every glyph rectangle is this tall
     std::string Picture;  // the surface holding the glyphs
@@ -32,12 +38,6 @@ class TKovFont {
     // For every UTF-16 code unit the index of its item in CharDescs; 0 when not described.
     std::vector<uint16_t> CharIndex;
 
-    // Sets a property from its text, as the font file's attributes do: Name, ParentName, Tag,
-    // Height, Picture, Metrics. An unknown name or a number that is not an integer raises a
-    // KovException; the font is then unchanged.
-    void SetProperty(const std::string& name, const std::string& value);
-    // A name that another font of the engine already has is not taken.
-    void SetName(const std::string& value);
     // "Code:X:Y:Before:Width:After" items separated by commas; a part with fewer numbers leaves
     // the rest 0. A code given twice ends up pointing at its last item.
     void SetMetrics(std::string_view text);
@@ -51,4 +51,12 @@ class TKovFont {
     bool IsCharKnown(char16_t c) const;
     // The item a character is drawn and measured with; none when the font has no metrics.
     const TCharDescs* Desc(char16_t c) const;
+
+  private:
+    // The font engine that owns the font; none outside one.
+    TKovFontEngine* FontEngine() const;
 };
+
+// Registers TKovFont; the main form calls it after RegisterKovObjectClass and before the
+// widgets' classes.
+void RegisterFontClass();

@@ -4,6 +4,14 @@
 #include "data/KovParser.h"
 #include "data/MemoryStream.h"
 
+TKovFontList::Ref TKovFontList::Iterator::operator*() const {
+    return {dynamic_cast<TKovFont*>(engine_->ObjectAt(index_))};
+}
+
+TKovFontList::Ref TKovFontList::operator[](size_t index) const {
+    return {dynamic_cast<TKovFont*>(engine_.ObjectAt(static_cast<int32_t>(index)))};
+}
+
 TKovFontEngine::TKovFontEngine() : CharsRects(kCharsRectsCount) {}
 
 TKovFont* TKovFontEngine::LoadFontFromStream(TMemoryStream& stream) {
@@ -20,6 +28,7 @@ TKovFont* TKovFontEngine::LoadFontFromStream(TMemoryStream& stream) {
 
 TKovFont* TKovFontEngine::AddFontFromTag(const TKovXMLTag& tag) {
     auto font = std::make_unique<TKovFont>();
+    // Set before the properties, so that a name another font has is refused.
     font->Engine = this;
     // The element's name does not matter; every attribute sets the property of its name.
     for (const TKovParserAttribute& attribute : tag.Attributes)
@@ -31,32 +40,10 @@ TKovFont* TKovFontEngine::AddFontFromTag(const TKovXMLTag& tag) {
 
 std::string TKovFontEngine::GetPictureList() const {
     std::string list;
-    for (const auto& font : Objects) {
-        if (font->Picture.empty()) continue;
+    for (const TKovFontList::Ref font : Objects) {
+        if (!font || font->Picture.empty()) continue;
         if (!list.empty()) list += "\r\n";
         list += font->Picture;
     }
     return list;
-}
-
-int32_t TKovFontEngine::AddObject(std::unique_ptr<TKovFont> font) {
-    font->Engine = this;
-    Objects.push_back(std::move(font));
-    return static_cast<int32_t>(Objects.size()) - 1;
-}
-
-int32_t TKovFontEngine::IndexOfObject(const std::string& name) const {
-    for (size_t i = 0; i < Objects.size(); ++i)
-        if (Objects[i]->Name == name) return static_cast<int32_t>(i);
-    return -1;
-}
-
-TKovFont* TKovFontEngine::FindObject(const std::string& name) const {
-    int32_t i = IndexOfObject(name);
-    return i < 0 ? nullptr : Objects[static_cast<size_t>(i)].get();
-}
-
-void TKovFontEngine::DeleteObject(const std::string& name) {
-    int32_t i = IndexOfObject(name);
-    if (i >= 0) Objects.erase(Objects.begin() + i);
 }

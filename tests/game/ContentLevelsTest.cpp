@@ -46,24 +46,20 @@ const TCatalogue& Romb() {
 const fs::path kLevels = fs::path(ZV_TEST_DATA_DIR) / "../../content/levels";
 
 struct Loaded {
-    TGame game;
-    TLevel level;
-    TFishkas fishkas;
-    TIntegers steck;
-    int32_t dragged = -1;
+    TPlayContext play;
     TLevelFileResult result;
 };
 
 Loaded Load(const std::string& name) {
     Loaded l;
-    ClearLevelRecords(Romb(), l.game, l.level, l.fishkas, l.steck, l.dragged);
+    ClearLevelRecords(Romb(), l.play);
     TKovParser parser;
     parser.LoadFromText(ReadWholeFile(kLevels / name));
     if (parser.TagCount() == 0) {
         ADD_FAILURE() << name << " has no tags";
         return l;
     }
-    l.result = ReadLevel(Romb(), *parser.TagAt(0), name, 0, l.level, l.fishkas);
+    l.result = ReadLevel(Romb(), *parser.TagAt(0), name, 0, l.play.Level, l.play.Fishkas);
     return l;
 }
 
@@ -89,27 +85,27 @@ TEST(ContentLevels, EveryLevelLoadsWithoutFaultsAndCanBeFinished) {
         const Loaded l = Load(name);
         EXPECT_FALSE(l.result.Refused) << name;
         for (const std::string& f : l.result.Faults) ADD_FAILURE() << f;
-        const TLevelSolution s = SolveLevel(Romb(), l.level);
+        const TLevelSolution s = SolveLevel(Romb(), l.play.Level);
         EXPECT_TRUE(s.Solved) << name << ": " << s.Reason;
-        EXPECT_EQ(s.Fills.size(), l.level.Layers.size()) << name;
+        EXPECT_EQ(s.Fills.size(), l.play.Level.Layers.size()) << name;
     }
 }
 
 // Lays a one-cell piece at the pointer as the game would; false when refused.
 bool Lay(Loaded& l, int32_t type, TPoint at) {
-    TLevel& level = l.level;
+    TLevel& level = l.play.Level;
     const TPlacement p = CanPutFishka(Romb(), level, type, at);
     if (!p.Ok) return false;
     TLayer& layer = level.Layers[static_cast<size_t>(p.Layer)];
     layer.Occupied.push_back(p.Frags[0]);
     layer.OccupiedTypes.push_back(type);
-    layer.OccupiedPieces.push_back(static_cast<int32_t>(l.fishkas.size()));
+    layer.OccupiedPieces.push_back(static_cast<int32_t>(l.play.Fishkas.size()));
     return true;
 }
 
 TEST(ContentLevels, TheFirstTutorialLevelTakesTheTwoDealtPiecesOneAboveTheOther) {
     Loaded l = Load("Level1_1.xml");
-    TLevel& level = l.level;
+    TLevel& level = l.play.Level;
     ASSERT_GE(level.Layers.size(), 3u);
     const TLayer& first = level.Layers[0];
     ASSERT_TRUE(first.Open);
@@ -137,19 +133,19 @@ TEST(ContentLevels, TheFirstTutorialLevelTakesTheTwoDealtPiecesOneAboveTheOther)
 
 TEST(ContentLevels, TheSecondTutorialLevelOpensLayersOneAndTwoInTurn) {
     const Loaded l = Load("Level1_2.xml");
-    const TLevelSolution s = SolveLevel(Romb(), l.level);
+    const TLevelSolution s = SolveLevel(Romb(), l.play.Level);
     ASSERT_TRUE(s.Solved) << s.Reason;
     ASSERT_GE(s.Fills.size(), 3u);
     EXPECT_EQ(s.Fills[1].Layer, 1);
     EXPECT_EQ(s.Fills[2].Layer, 2);
-    EXPECT_FALSE(l.level.Layers[1].Open);
-    EXPECT_FALSE(l.level.Layers[2].Open);
+    EXPECT_FALSE(l.play.Level.Layers[1].Open);
+    EXPECT_FALSE(l.play.Level.Layers[2].Open);
 }
 
 TEST(ContentLevels, TheThirdTutorialLevelHasLayersAtAltitudesZeroOneAndTwo) {
     const Loaded l = Load("Level1_3.xml");
     for (int32_t altitude : {0, 1, 2})
-        EXPECT_TRUE(std::any_of(l.level.Layers.begin(), l.level.Layers.end(),
+        EXPECT_TRUE(std::any_of(l.play.Level.Layers.begin(), l.play.Level.Layers.end(),
                                 [&](const TLayer& layer) { return layer.Altitude == altitude; }))
             << altitude;
 }

@@ -18,13 +18,14 @@ namespace {
 class LevelFile : public ::testing::Test {
   protected:
     SquareBoard board;
-    TGame game;
-    TLevel level;
-    TFishkas fishkas;
-    TIntegers steck;
-    int32_t dragged = 5;
+    TPlayContext play{TGame(), TLevel(), TFishkas(), TIntegers(), 5};
+    TGame& game = play.Game;
+    TLevel& level = play.Level;
+    TFishkas& fishkas = play.Fishkas;
+    TIntegers& steck = play.Steck;
+    int32_t& dragged = play.DraggedFishka;
 
-    void SetUp() override { ClearLevelRecords(board.c, game, level, fishkas, steck, dragged); }
+    void SetUp() override { ClearLevelRecords(board.c, play); }
 
     TLevelFileResult Read(const std::string& xml, uint32_t now = 1000) {
         TKovParser parser;
@@ -121,7 +122,7 @@ TEST_F(LevelFile, ClearingResetsTheLevelButKeepsThePeriodForTheNextLevel) {
     Read(kFull);
     steck = {0, -1};
     game.Danger = true;
-    ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+    ClearLevelRecords(board.c, play);
     EXPECT_TRUE(fishkas.empty());
     EXPECT_TRUE(steck.empty());
     EXPECT_EQ(dragged, -1);
@@ -155,7 +156,7 @@ TEST_F(LevelFile, ABrokenTagRaisesItsMessageThenTheLoadersMessage) {
     };
     for (const Case& c : cases) {
         ResetMainLog();
-        ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+        ClearLevelRecords(board.c, play);
         try {
             Read(std::string("<ZorvanTrip_Level>") + c.body + "</ZorvanTrip_Level>");
             ADD_FAILURE() << c.body;
@@ -214,7 +215,7 @@ TEST_F(LevelFile, FaultsThatWouldBreakPlayAreClampedOrRefusedWithTheLevelsName) 
     for (const Case& c : cases) {
         game = TGame();
         level = TLevel();
-        ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+        ClearLevelRecords(board.c, play);
         const TLevelFileResult r = Read(c.xml);
         EXPECT_EQ(r.Refused, c.refused) << c.xml;
         ASSERT_FALSE(r.Faults.empty()) << c.xml;

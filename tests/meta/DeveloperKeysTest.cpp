@@ -9,12 +9,12 @@ class DeveloperKeys : public DrawTest {};
 
 TEST_F(DeveloperKeys, WorkOnlyWithTheDeveloperCode) {
     e.FormKeyDown(vkNext, 0);
-    EXPECT_EQ(e.TitleFishSpeed, 100.0);
+    EXPECT_EQ(e.Title.FishSpeed, 100.0);
     e.DebugMode = ZV_DEVELOPER_CODE;
     e.FormKeyDown(vkNext, 0);
     e.FormKeyDown(vkNext, 0);
     e.FormKeyDown(vkPrior, 0);
-    EXPECT_EQ(e.TitleFishSpeed, 110.0);
+    EXPECT_EQ(e.Title.FishSpeed, 110.0);
 }
 
 TEST_F(DeveloperKeys, F9ListsEverySurfaceWithItsSizeAndTheTotal) {

@@ -7,6 +7,7 @@
 
 #include "data/MemoryStream.h"
 #include "render/KovFontEngine.h"
+#include "render/KovGraphic.h"
 #include "render/SurfEngine.h"
 #include "support/FakeGraphic.h"
 #include "support/GoldenPicture.h"

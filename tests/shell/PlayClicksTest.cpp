@@ -65,7 +65,7 @@ class PlayClicks : public TEngineTest {
         for (const char* name : {"Error.ogg", "RotateFishka.ogg", "ThrowFishka.ogg", "Bomb.ogg",
                                  "GetFishka.ogg", "PutFishka.ogg", "GameOver.ogg"})
             LoadMusicFromStream(*engine_.Audio, ogg_.data(), ogg_.size(), name, 0,
-                                engine_.MusicList);
+                                engine_.Music.List);
     }
 
     // A picture the effects may draw: known by name and size, without pixels.
@@ -78,7 +78,7 @@ class PlayClicks : public TEngineTest {
     }
 
     bool Played(const std::string& name) {
-        return engine_.Audio->StartCount(MusicHandle(name, engine_.MusicList)) > 0;
+        return engine_.Audio->StartCount(MusicHandle(name, engine_.Music.List)) > 0;
     }
 
     // A piece of the given type and kind waiting in the stack (appended as its own slot).
@@ -118,8 +118,7 @@ class PlayClicks : public TEngineTest {
     static TPoint OnFrag(int32_t f) { return {(f % 3) * 30 + 15, 30 + (f / 3) * 30 + 15}; }
 
     std::vector<std::string> Faults() const {
-        return PieceInvariantFaults(engine_.Catalogue, engine_.Game, engine_.Level, engine_.Fishkas,
-                                    engine_.Steck, engine_.DraggedFishka);
+        return PieceInvariantFaults(engine_.Catalogue, engine_.Play);
     }
 };
 

@@ -61,25 +61,15 @@ class PlayRules : public TEngineTest {
         engine_.Level.NewFishkaPeriod = 5000;
     }
 
-    // Lays a piece of the simple type as the play click does: lists, bonus, colour, score, layers.
+    // Lays a piece of the simple type through the game's own laying.
     int32_t Lay(size_t layer, int32_t f, const char* type, int32_t colour = 0) {
         TFishka p;
         p.FishType = static_cast<uint8_t>(board_.T(type));
-        p.State = fsBoard;
         p.Number = colour;
-        p.X = (f % 3) * 30;
-        p.Y = 30 + (f / 3) * 30;
         engine_.Fishkas.push_back(p);
         const auto index = static_cast<int32_t>(engine_.Fishkas.size() - 1);
-        TLayer& l = engine_.Level.Layers[layer];
-        l.Occupied.push_back(f);
-        l.OccupiedTypes.push_back(p.FishType);
-        l.OccupiedPieces.push_back(index);
-        engine_.CheckBonusPresent(static_cast<int32_t>(layer), f);
-        engine_.CheckColorFishka(static_cast<int32_t>(layer), f);
-        engine_.AddFishkaScore(index);
-        engine_.CheckLevelComplete();
-        engine_.RemaleLayerLights(static_cast<int32_t>(layer));
+        engine_.LayFishka(index, static_cast<int32_t>(layer), {f}, {p.FishType},
+                          {(f % 3) * 30, 30 + (f / 3) * 30}, TKovGameEngine::lyPiece);
         return index;
     }
 
@@ -188,9 +178,7 @@ TEST_F(PlayRules, AFinishedSceneEmptiesTheStack) {
     EXPECT_EQ(game.State, gsSceneFinish);
     EXPECT_TRUE(engine_.Steck.empty());
     EXPECT_EQ(engine_.Fishkas.size(), 1u);  // the piece on the board
-    EXPECT_TRUE(PieceInvariantFaults(engine_.Catalogue, game, engine_.Level, engine_.Fishkas,
-                                     engine_.Steck, engine_.DraggedFishka)
-                    .empty());
+    EXPECT_TRUE(PieceInvariantFaults(engine_.Catalogue, engine_.Play).empty());
 }
 
 TEST_F(PlayRules, AColourGroupOfThreeScores150AndLosesItsColour) {

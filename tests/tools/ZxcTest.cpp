@@ -114,6 +114,7 @@ TEST_F(Zxc, ErrorsNameTheFileAndTheReasonAndExitWithTwo) {
         {"plaintext nothing.xml", "nothing.xml: cannot be opened"},
         {"frobnicate", "unknown command \"frobnicate\""},
         {"list", "wrong number of arguments"},
+        {"pair a.png out --quality 9x", "--quality wants a whole number, not \"9x\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.Args), 2) << c.Args;

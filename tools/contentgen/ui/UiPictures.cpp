@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "paint/CairoKit.h"
+#include "ui/WindowPictures.h"
 
 namespace zv::ui {
 namespace {
@@ -573,6 +574,19 @@ const std::vector<Picture>& Pictures() {
         {"MapPoint.png", 16, 16, MapPoint},
         {"MapPointGold.png", 22, 22, MapPointDone},
         {"MapPointNow.png", 32, 32, MapPointNow},
+        // The interface's windows, plain until their finished art arrives.
+        {"Button.png", 190, 42, [](cairo_t* cr) { PaintButton(cr, 190, 42, ButtonState::Normal); }},
+        {"ButtonOver.png", 190, 42,
+         [](cairo_t* cr) { PaintButton(cr, 190, 42, ButtonState::Over); }},
+        {"ButtonDown.png", 190, 42,
+         [](cairo_t* cr) { PaintButton(cr, 190, 42, ButtonState::Down); }},
+        {"ButtonSmall.png", 96, 26,
+         [](cairo_t* cr) { PaintButton(cr, 96, 26, ButtonState::Normal); }},
+        {"ButtonSmallOver.png", 96, 26,
+         [](cairo_t* cr) { PaintButton(cr, 96, 26, ButtonState::Over); }},
+        {"ButtonSmallDown.png", 96, 26,
+         [](cairo_t* cr) { PaintButton(cr, 96, 26, ButtonState::Down); }},
+        {"Panel.png", 400, 300, [](cairo_t* cr) { PaintPanel(cr, 400, 300); }},
     };
     return pictures;
 }

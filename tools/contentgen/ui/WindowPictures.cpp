@@ -1,0 +1,94 @@
+// Buttons and panels in the materials of the frame: dark teal glaze with a gold inlay, lighter
+// and gold-rimmed under the pointer, darker and sunk while pressed.
+#include "ui/WindowPictures.h"
+
+#include "paint/CairoKit.h"
+
+namespace zv::ui {
+namespace {
+
+using paint::Hex;
+using paint::kPi;
+using paint::Mix;
+using paint::Rgb;
+using paint::Source;
+using paint::Stop;
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+const Rgb kTealLight = Hex(0x4A8C83), kTealDark = Hex(0x1B3A3A), kTealDeep = Hex(0x102424);
+const Rgb kGold = Hex(0xF3C64B), kGoldDark = Hex(0x9A6B12);
+
+}  // namespace
+
+void PaintButton(cairo_t* cr, int width, int height, ButtonState state) {
+    const double w = width, h = height;
+    const double sink = state == ButtonState::Down ? 1.5 : 0.0;
+    const double r = h * 0.38;
+    // The shadow under the button (none while it is pressed down onto its place).
+    if (state != ButtonState::Down) {
+        RoundedRect(cr, 2, 3, w - 3, h - 4, r);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+        cairo_fill(cr);
+    }
+    Rgb light = kTealLight, dark = kTealDark;
+    if (state == ButtonState::Over) light = Mix(kTealLight, Hex(0xFFFFFF), 0.18);
+    if (state == ButtonState::Down) light = Mix(kTealLight, kTealDeep, 0.35), dark = kTealDeep;
+    RoundedRect(cr, 1, 1 + sink, w - 3, h - 4, r);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, 1 + sink, 0, h - 3 + sink);
+    Stop(face, 0, light);
+    Stop(face, 1, dark);
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    // The rim: gold under the pointer, dark otherwise.
+    cairo_set_line_width(cr, state == ButtonState::Over ? 2.0 : 1.5);
+    Source(cr, state == ButtonState::Over ? kGold : kGoldDark, 0.95);
+    cairo_stroke(cr);
+    // Gloss on the upper half.
+    if (state != ButtonState::Down) {
+        RoundedRect(cr, 4, 3 + sink, w - 9, (h - 4) * 0.45, r * 0.8);
+        cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 3, 0, 3 + (h - 4) * 0.45);
+        cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.30);
+        cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.04);
+        cairo_set_source(cr, gloss);
+        cairo_fill(cr);
+        cairo_pattern_destroy(gloss);
+    }
+}
+
+void PaintPanel(cairo_t* cr, int width, int height) {
+    const double w = width, h = height, r = 18;
+    RoundedRect(cr, 3, 5, w - 6, h - 7, r);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+    cairo_fill(cr);
+    RoundedRect(cr, 1, 1, w - 5, h - 6, r);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(face, 0, Mix(kTealDark, kTealLight, 0.35), 0.96);
+    Stop(face, 1, kTealDeep, 0.96);
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    cairo_set_line_width(cr, 2);
+    Source(cr, kGoldDark);
+    cairo_stroke(cr);
+    // The gold inlay a little inside the edge, and the head line's band.
+    RoundedRect(cr, 8, 8, w - 19, h - 20, r - 6);
+    cairo_set_line_width(cr, 1.2);
+    Source(cr, kGold, 0.8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 24, 44);
+    cairo_line_to(cr, w - 28, 44);
+    Source(cr, kGold, 0.5);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+}  // namespace zv::ui
