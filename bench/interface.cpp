@@ -11,38 +11,12 @@
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
 #include "render/KovGraphic.h"
+#include "support/FakeGraphic.h"
+#include "support/ScratchFolder.h"
 #include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
 
 namespace {
-
-class CountingGraphic : public IKovGraphic {
-  public:
-    std::unordered_map<std::string, std::pair<int32_t, int32_t>> Sizes;
-    int64_t Draws = 0;
-    void Draw(const std::string&, const std::string&, TBlendingMode, int32_t, int32_t, uint8_t,
-              const TRect*) override {
-        ++Draws;
-    }
-    void DrawBumpMap(const std::string&, const std::string&, int32_t, int32_t) override {}
-    void DrawRect(const std::string&, const TRect&, int32_t, uint8_t, uint8_t) override {}
-    void ExtDraw(const std::string&, int32_t count) override { Draws += count; }
-    void DrawColoredAlpha(const std::string&, const std::string&, int32_t, int32_t, int32_t,
-                          uint8_t) override {}
-    void GetPictureSize(int32_t& w, int32_t& h, const std::string& picture) override {
-        auto it = Sizes.find(picture);
-        w = it == Sizes.end() ? 0 : it->second.first;
-        h = it == Sizes.end() ? 0 : it->second.second;
-    }
-    void GetScreenSize(int32_t& w, int32_t& h) override {
-        w = 800;
-        h = 600;
-    }
-    void PlaySound(const std::string&) override {}
-    void PostFormDraw(const std::string&) override {}
-    void LowExtDraw(const std::string&, const TRect&, const std::string&, int32_t, int32_t, int32_t,
-                    uint8_t) override {}
-};
 
 std::string Prop(const std::string& name, const std::string& value) {
     return "\t\t<p n=\"" + name + "\">" + value + "</p>\r\n";
@@ -95,9 +69,9 @@ std::string OverlayFile(int forms, int perForm) {
 struct Setup {
     Setup() {
         static bool once = [] {
-            auto dir = std::filesystem::temp_directory_path() / "zv_bench_interface";
-            std::filesystem::create_directories(dir);
-            KovLogConfig().AppPath = dir.string() + "/";
+            // A folder of this process, removed when it ends.
+            static TScratchFolder folder("zv_bench_interface");
+            KovLogConfig().AppPath = folder.AppPath();
             RegisterKovObjectClass();
             RegisterFontClass();
             RegisterInterfaceClasses();
@@ -122,7 +96,7 @@ struct Setup {
         engine.Fonts = &fonts;
         engine.Methods.Register("Hover", [] {});
     }
-    CountingGraphic graphic;
+    TFakeGraphic graphic;
     TKovFontEngine fonts;
     TKovInterfaceEngine engine;
 };
@@ -182,7 +156,7 @@ void DrawWindow(benchmark::State& state, int perForm) {
         s.engine.CollectRedrawRects(rects);
         s.engine.DrawInterface();
     }
-    state.counters["draws"] = benchmark::Counter(static_cast<double>(s.graphic.Draws),
+    state.counters["draws"] = benchmark::Counter(static_cast<double>(s.graphic.Drawn),
                                                  benchmark::Counter::kAvgIterations);
 }
 

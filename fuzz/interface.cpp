@@ -14,46 +14,12 @@
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
 #include "render/KovGraphic.h"
+#include "support/FakeGraphic.h"
+#include "support/ScratchFolder.h"
 #include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
 
 namespace {
-
-// Knows every picture, its size taken from its name, and checks what it is asked to draw.
-class CheckingGraphic : public IKovGraphic {
-  public:
-    explicit CheckingGraphic(TKovFontEngine& fonts) : fonts_(fonts) {}
-    void Draw(const std::string& picture, const std::string&, TBlendingMode, int32_t x, int32_t y,
-              uint8_t, const TRect* srcRect) override {
-        sum_ += x + y + static_cast<int64_t>(picture.size());
-        if (srcRect && (srcRect->Right < srcRect->Left || srcRect->Bottom < srcRect->Top))
-            __builtin_trap();
-    }
-    void DrawBumpMap(const std::string&, const std::string&, int32_t, int32_t) override {}
-    void DrawRect(const std::string&, const TRect&, int32_t, uint8_t, uint8_t) override {}
-    void ExtDraw(const std::string&, int32_t count) override {
-        if (count < 0 || static_cast<size_t>(count) > fonts_.CharsRects.size()) __builtin_trap();
-    }
-    void DrawColoredAlpha(const std::string&, const std::string&, int32_t, int32_t, int32_t,
-                          uint8_t) override {}
-    void GetPictureSize(int32_t& width, int32_t& height, const std::string& picture) override {
-        const size_t hash = std::hash<std::string>()(picture);
-        width = picture.empty() ? 0 : static_cast<int32_t>(hash % 300);
-        height = picture.empty() ? 0 : static_cast<int32_t>((hash >> 16) % 200);
-    }
-    void GetScreenSize(int32_t& width, int32_t& height) override {
-        width = 800;
-        height = 600;
-    }
-    void PlaySound(const std::string&) override {}
-    void PostFormDraw(const std::string&) override {}
-    void LowExtDraw(const std::string&, const TRect&, const std::string&, int32_t, int32_t, int32_t,
-                    uint8_t) override {}
-
-  private:
-    TKovFontEngine& fonts_;
-    int64_t sum_ = 0;
-};
 
 std::string_view Cut(std::string_view& rest) {
     size_t at = rest.find('\x01');
@@ -67,9 +33,9 @@ std::string_view Cut(std::string_view& rest) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static long calls = 0;
     if (calls++ % 500 == 0) {
-        auto dir = std::filesystem::temp_directory_path() / "zv_fuzz_interface";
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
+        // A folder of this process, removed when it ends.
+        static TScratchFolder dir("zv_fuzz_interface");
+        KovLogConfig().AppPath = dir.AppPath();
         ResetMainLog();
         RegisterKovObjectClass();
         RegisterFontClass();
@@ -81,7 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view scripts = rest;
 
     TKovFontEngine fonts;
-    CheckingGraphic graphic(fonts);
+    // Knows every picture, its size taken from its name, and checks what it is asked to draw.
+    TFakeGraphic graphic;
+    graphic.SizeOf = [](const std::string& picture) -> std::pair<int32_t, int32_t> {
+        if (picture.empty()) return {0, 0};
+        const size_t hash = std::hash<std::string>()(picture);
+        return {static_cast<int32_t>(hash % 300), static_cast<int32_t>((hash >> 16) % 200)};
+    };
+    graphic.OnDraw = [](const std::string&, int32_t, int32_t, const TRect* srcRect) {
+        if (srcRect && (srcRect->Right < srcRect->Left || srcRect->Bottom < srcRect->Top))
+            __builtin_trap();
+    };
+    graphic.OnExtDraw = [&fonts](const std::string&, int32_t count) {
+        if (count < 0 || static_cast<size_t>(count) > fonts.CharsRects.size()) __builtin_trap();
+    };
     fonts.Graphic = &graphic;
     auto font = std::make_unique<TKovFont>();
     font->SetName("KovUnicode");

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "data/IniFile.h"
 #include "data/KovLog.h"
 #include "data/KovParser.h"
 #include "data/SafeFile.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -22,22 +23,8 @@ namespace fs = std::filesystem;
 
 class SafeFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = TestScratchFolder();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
     static void Put(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -50,7 +37,8 @@ class SafeFile : public ::testing::Test {
         return names;
     }
 
-    fs::path dir_;
+    TScratchFolder scratch_;
+    const fs::path dir_ = scratch_.Path();
 };
 
 using Names = std::vector<std::string>;

@@ -114,8 +114,7 @@ class Monkey : public ContentEngine, public ::testing::WithParamInterface<TMonke
 
     void Check(const std::string& what) {
         const TKovGameEngine& e = engine_;
-        const std::vector<std::string> faults =
-            PieceInvariantFaults(e.Catalogue, e.Play);
+        const std::vector<std::string> faults = PieceInvariantFaults(e.Catalogue, e.Play);
         ASSERT_TRUE(faults.empty()) << what << ": " << faults.front();
         // Layers: a complete layer is closed, an open one stands on complete layers only.
         for (size_t l = 0; l < e.Level.Layers.size(); ++l) {

@@ -5,10 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "data/IniFile.h"
 #include "data/KovLog.h"
 #include "shell/KovGameEngine.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -18,26 +19,15 @@ namespace fs = std::filesystem;
 class UnreadableOptions : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine_ = std::make_unique<TKovGameEngine>(*platform_, *clock_, TKovStartOptions{});
         engine_->AppPath = dir_.string() + "/";
         KovLogConfig().AppPath = dir_.string() + "/";
     }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
 
-    fs::path dir_;
+    TScratchFolder scratch_;
+    const fs::path dir_ = scratch_.Path();
     std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
     std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
     std::unique_ptr<TKovGameEngine> engine_;

@@ -15,10 +15,7 @@ const std::filesystem::path kFile = std::filesystem::path(ZV_TEST_DATA_DIR) / ".
                                     "content" / "archive" / "interface" / "ZorvanOne.li";
 
 std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadWholeFile(path);
 }
 
 class InterfaceContent : public UiTest {

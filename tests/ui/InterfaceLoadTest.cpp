@@ -230,8 +230,7 @@ TEST_F(InterfaceLoad, OverlaysChangeAndRestoreExistingObjectsOnly) {
     engine.RestoreModified();
     EXPECT_EQ(engine.GetProperty("L", "Caption"), "Start");
     EXPECT_EQ(Find("L")->Left, 5);
-    EXPECT_FALSE(
-        engine.LoadOverlay((std::filesystem::temp_directory_path() / "zv_no_such.lng").string()));
+    EXPECT_FALSE(engine.LoadOverlay((TestScratchFolder() / "no_such.lng").string()));
 }
 
 TEST_F(InterfaceLoad, PropertiesApplyInFileOrderSoLaterSettersSeeEarlierValues) {

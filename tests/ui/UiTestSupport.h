@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "FakeGraphic.h"
-#include "ScratchFolder.h"
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
+#include "support/FakeGraphic.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 #include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
 #include "ui/KovLabel.h"
@@ -41,10 +40,7 @@ inline void RegisterTestClasses() {
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = TestScratchFolder("zv_ui");
-        std::filesystem::create_directories(folder_);
-        KovLogConfig().AppPath = folder_.string() + "/";
-        ResetMainLog();
+        graphic.Record = true;
         RegisterTestClasses();
         fonts.Graphic = &graphic;
         auto font = std::make_unique<TKovFont>();
@@ -58,9 +54,6 @@ class UiTest : public ::testing::Test {
         fonts.AddObject(std::move(font));
         engine.Graphic = &graphic;
         engine.Fonts = &fonts;
-    }
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(folder_);
     }
 
     // An interface file of the given objects (each "<o ...>...</o>").
@@ -76,12 +69,7 @@ class UiTest : public ::testing::Test {
     }
     void Load(const std::string& objects) { engine.LoadFromText(File(objects)); }
 
-    std::string LogText() const {
-        std::ifstream in(folder_ / "ZorvanOne.log", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string LogText() const { return ReadTestLog(); }
     template <class T = TKovInterfaceObject>
     T* Find(const std::string& name) {
         return dynamic_cast<T*>(engine.FindObject(name));
@@ -92,10 +80,7 @@ class UiTest : public ::testing::Test {
         return rects;
     }
 
-    FakeGraphic graphic;
+    TFakeGraphic graphic;
     TKovFontEngine fonts;
     TKovInterfaceEngine engine;
-
-  private:
-    std::filesystem::path folder_;
 };
