@@ -34,17 +34,6 @@ const char* const kVAlignNames[] = {"vaNone", "vaTop", "vaCenter", "vaBottom", "
 
 }  // namespace
 
-bool RectEmpty(const TRect& r) {
-    return r.Right <= r.Left || r.Bottom <= r.Top;
-}
-
-TRect UnionRect(const TRect& a, const TRect& b) {
-    if (RectEmpty(a)) return b;
-    if (RectEmpty(b)) return a;
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
-}
-
 // ---- The widget base --------------------------------------------------------------------------
 
 TKovInterfaceObject::TKovInterfaceObject() = default;
