@@ -5,10 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "data/IniFile.h"
 #include "data/KovLog.h"
 #include "shell/KovGameEngine.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -18,15 +19,9 @@ namespace fs = std::filesystem;
 class UnreadableOptions : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine_ = std::make_unique<TKovGameEngine>(*platform_, *clock_, TKovStartOptions{});
-        engine_->AppPath = dir_.string() + "/";
-        KovLogConfig().AppPath = dir_.string() + "/";
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
+        engine_->AppPath = scratch_.AppPath();
+        KovLogConfig().AppPath = scratch_.AppPath();
     }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -37,7 +32,8 @@ class UnreadableOptions : public ::testing::Test {
         return s.str();
     }
 
-    fs::path dir_;
+    TScratchFolder scratch_;
+    const fs::path dir_ = scratch_.Path();
     std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
     std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
     std::unique_ptr<TKovGameEngine> engine_;
@@ -51,10 +47,9 @@ TEST_F(UnreadableOptions, FileOfZerosIsKeptAsideAndAFreshOneWritten) {
     EXPECT_EQ(engine_->SoundVolume, 100);
     EXPECT_EQ(engine_->PlayerName, "Player");
     EXPECT_EQ(Read(Path("options.cfg.unreadable")), zeros);
-    EXPECT_NE(
-        Read(Path("ZorvanOne.log"))
-            .find("options.cfg can not be read; it is kept as " + Path("options.cfg.unreadable")),
-        std::string::npos);
+    EXPECT_NE(ReadTestLog().find("options.cfg can not be read; it is kept as " +
+                                 Path("options.cfg.unreadable")),
+              std::string::npos);
     engine_->SoundVolume = 40;
     engine_->SaveOptions();
     TIniFile ini;
