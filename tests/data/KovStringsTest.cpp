@@ -103,7 +103,9 @@ TEST(KovStrings, TrimmedIntegersAllowBlanksAndControlsAround) {
     for (const auto& c : cases) {
         int32_t value = 0;
         EXPECT_EQ(ParseTrimmedInteger(c.Text, value), c.Ok) << c.Text;
-        if (c.Ok) EXPECT_EQ(value, c.Value) << c.Text;
+        if (c.Ok) {
+            EXPECT_EQ(value, c.Value) << c.Text;
+        }
     }
 }
 

@@ -174,7 +174,6 @@ TEST_F(SafeFile, SetAsideNeverOverwritesAnEarlierOne) {
 
 // The writers of player files on top of it: a save that fails raises, and the old file stays.
 TEST_F(SafeFile, XmlAndIniSavesThatFailRaiseAndKeepTheOldFile) {
-    KovLogConfig().AppPath = dir_.string() + "/";
     Put(Path("Players.dat"), "<PlayersListXML/>");
     TKovParser xml;
     xml.LoadFromText("<PlayersListXML CurrentPlayer=\"1\"><Player Name=\"Ann\"/></PlayersListXML>");
@@ -185,14 +184,15 @@ TEST_F(SafeFile, XmlAndIniSavesThatFailRaiseAndKeepTheOldFile) {
     EXPECT_EQ(read.TagAt(0)->TagCount(), 1);
     fs::create_directories(dir_ / "busy" / "inside");
     EXPECT_THROW(xml.SaveToFile(Path("busy")), KovException);
-    EXPECT_NE(Read(Path("ZorvanOne.log")).find("[TKovParser.SaveToFile] Can not write file"),
-              std::string::npos);
+    EXPECT_NE(ReadTestLog().find("[TKovParser.SaveToFile] Can not write file"), std::string::npos);
 
     TIniFile ini;
     ini.WriteString("Options", "PlayerName", "Ann");
     EXPECT_THROW(ini.Save(Path("busy")), std::runtime_error);
     EXPECT_TRUE(fs::is_directory(Path("busy/inside")));
-    EXPECT_EQ(Entries(), (Names{"Players.dat", "ZorvanOne.log", "busy"}));
+    const Names entries = Entries();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "busy"), 1);
+    for (const std::string& name : entries) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 }  // namespace

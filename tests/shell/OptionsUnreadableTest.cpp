@@ -20,9 +20,10 @@ class UnreadableOptions : public ::testing::Test {
   protected:
     void SetUp() override {
         engine_ = std::make_unique<TKovGameEngine>(*platform_, *clock_, TKovStartOptions{});
-        engine_->AppPath = dir_.string() + "/";
-        KovLogConfig().AppPath = dir_.string() + "/";
+        engine_->AppPath = scratch_.AppPath();
+        KovLogConfig().AppPath = scratch_.AppPath();
     }
+
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     static std::string Read(const std::string& path) { return ReadWholeFile(path); }
 
@@ -41,10 +42,9 @@ TEST_F(UnreadableOptions, FileOfZerosIsKeptAsideAndAFreshOneWritten) {
     EXPECT_EQ(engine_->SoundVolume, 100);
     EXPECT_EQ(engine_->PlayerName, "Player");
     EXPECT_EQ(Read(Path("options.cfg.unreadable")), zeros);
-    EXPECT_NE(
-        Read(Path("ZorvanOne.log"))
-            .find("options.cfg can not be read; it is kept as " + Path("options.cfg.unreadable")),
-        std::string::npos);
+    EXPECT_NE(ReadTestLog().find("options.cfg can not be read; it is kept as " +
+                                 Path("options.cfg.unreadable")),
+              std::string::npos);
     engine_->SoundVolume = 40;
     engine_->SaveOptions();
     TIniFile ini;
