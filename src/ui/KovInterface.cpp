@@ -38,7 +38,7 @@ bool RectEmpty(const TRect& r) {
     return r.Right <= r.Left || r.Bottom <= r.Top;
 }
 
-TRect UnionRect(const TRect& a, const TRect& b) {
+TRect BoundsUnion(const TRect& a, const TRect& b) {
     if (RectEmpty(a)) return b;
     if (RectEmpty(b)) return a;
     return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
@@ -129,7 +129,7 @@ TRect TKovInterfaceObject::PictureBounds(const std::string& picture) const {
 }
 
 TRect TKovInterfaceObject::DrawBounds() const {
-    return UnionRect(ScreenRect(), PictureBounds(Picture));
+    return BoundsUnion(ScreenRect(), PictureBounds(Picture));
 }
 
 bool TKovInterfaceObject::Contains(int32_t mouseX, int32_t mouseY) const {
@@ -625,8 +625,8 @@ TRect TKovMoving::DrawBounds() const {
     for (const TMovingPic& pic : Pics)
         if (!pic.FrameRects.empty()) {
             const TRect& f = pic.FrameRects[0];
-            bounds = UnionRect(bounds, MakeRect(int64_t{X} + PictureX, int64_t{Y} + PictureY,
-                                                int64_t{f.Right} + 1, int64_t{f.Bottom} + 1));
+            bounds = BoundsUnion(bounds, MakeRect(int64_t{X} + PictureX, int64_t{Y} + PictureY,
+                                                  int64_t{f.Right} + 1, int64_t{f.Bottom} + 1));
         }
     return bounds;
 }

@@ -168,8 +168,8 @@ class TKovInterfaceObject : public TKovObject {
 // Registers every widget class in the game's order, after TKovObject and TKovFont.
 void RegisterInterfaceClasses();
 
-// The union of two rectangles (right and bottom excluded); an empty one adds nothing.
-TRect UnionRect(const TRect& a, const TRect& b);
+// The smallest rectangle holding both (right and bottom excluded); an empty one adds nothing.
+TRect BoundsUnion(const TRect& a, const TRect& b);
 bool RectEmpty(const TRect& r);
 
 // ---- Focus ------------------------------------------------------------------------------------
