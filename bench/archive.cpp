@@ -6,14 +6,15 @@
 
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 std::string BenchArchive(int entries, size_t entrySize) {
     std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("zv_bench_" + std::to_string(entries) + "_" + std::to_string(entrySize) + ".zxc"))
-            .string();
+        (TestScratchFolder("zv_bench_" + std::to_string(entries) + "_" + std::to_string(entrySize))
+             .string() +
+         ".zxc");
     auto folder = TFileFolder::CreateNew(path);
     std::string bytes(entrySize, 'x');
     for (int i = 0; i < entries; ++i)

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "../tests/shell/AudioData.h"
 #include "platform/KovMixer.h"
+#include "support/AudioData.h"
 
 static void BM_MixTwentySamplesAndTwoModules(benchmark::State& state) {
     TKovMixer mixer;

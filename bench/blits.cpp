@@ -18,8 +18,9 @@
 #include "data/MemoryStream.h"
 #include "render/Blits.h"
 #include "render/KovFontEngine.h"
-#include "render/SurfEngine.h"
 #include "render/KovGraphic.h"
+#include "render/SurfEngine.h"
+#include "support/FakeGraphic.h"
 
 namespace {
 
@@ -198,34 +199,6 @@ BENCHMARK(BM_Frame)
 
 // Text: the font engine fills the glyph list, the drawing interface blits it onto the frame as
 // the main form does.
-class FrameGraphic : public IKovGraphic {
-  public:
-    FrameGraphic(TKovFontEngine& fonts, TSurfEngine& surfaces)
-        : fonts_(fonts), surfaces_(surfaces) {}
-    void ExtDraw(const std::string& picture, int32_t count) override {
-        surfaces_.DrawCharsRects(picture, "MemoryBufer", count, fonts_.CharsRects);
-    }
-    void Draw(const std::string&, const std::string&, TBlendingMode, int32_t, int32_t, uint8_t,
-              const TRect*) override {}
-    void DrawBumpMap(const std::string&, const std::string&, int32_t, int32_t) override {}
-    void DrawRect(const std::string&, const TRect&, int32_t, uint8_t, uint8_t) override {}
-    void DrawColoredAlpha(const std::string&, const std::string&, int32_t, int32_t, int32_t,
-                          uint8_t) override {}
-    void GetPictureSize(int32_t& w, int32_t& h, const std::string&) override { w = h = 0; }
-    void GetScreenSize(int32_t& w, int32_t& h) override {
-        w = kScreenW;
-        h = kScreenH;
-    }
-    void PlaySound(const std::string&) override {}
-    void PostFormDraw(const std::string&) override {}
-    void LowExtDraw(const std::string&, const TRect&, const std::string&, int32_t, int32_t, int32_t,
-                    uint8_t) override {}
-
-  private:
-    TKovFontEngine& fonts_;
-    TSurfEngine& surfaces_;
-};
-
 void BM_DrawText(benchmark::State& state, const char* name) {
     std::string dir = ZV_GENERATED_FONTS_DIR;
     TKovFontEngine fonts;
@@ -243,7 +216,9 @@ void BM_DrawText(benchmark::State& state, const char* name) {
         state.SkipWithError(e.what());
         return;
     }
-    FrameGraphic graphic(fonts, surfaces);
+    TFakeGraphic graphic = TFakeGraphic::DrawingGlyphs(surfaces, fonts, "MemoryBufer");
+    graphic.ScreenWidth = kScreenW;
+    graphic.ScreenHeight = kScreenH;
     fonts.Graphic = &graphic;
     std::u16string line = std::string_view(name) == "ArtistikDigits"
                               ? u"+1234567890-1234567890+1234567890-1234567890+1234567890-12345"

@@ -22,6 +22,7 @@
 #include "data/MemoryStream.h"
 #include "fx/Particles.h"
 #include "fx/PiecewiseFunc.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
@@ -87,9 +88,8 @@ void Start(TKovParticleEffect& effect, uint32_t now) {
 }
 
 void BM_EffectsUpdate(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "zv_bench_effects";
-    std::filesystem::create_directories(dir);
-    KovLogConfig().AppPath = dir.string() + "/";
+    TScratchFolder folder("zv_bench_effects");
+    KovLogConfig().AppPath = folder.AppPath();
     KovRandomize(12);
     // The loaded templates, copied for every running effect as the game copies them.
     std::vector<std::unique_ptr<TKovParticleEffect>> templates;

@@ -5,53 +5,42 @@
 // (only the changed rectangles are copied). Effects advance between the timed frames.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "BuildConfig.h"
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 constexpr uint32_t kFrameMs = 16;
 
+// The game set up as the golden frames set it up (tests/support), in a scratch folder.
 struct TScene {
+    TScratchFolder Folder{"zv_bench_frame"};
     std::unique_ptr<IKovPlatform> Platform = CreateHeadlessPlatform();
     std::unique_ptr<IKovClock> Clock = CreateVirtualClock(kFrameMs);
     std::unique_ptr<TKovGameEngine> E;
     bool Ok = false;
 
     TScene(int32_t bpp, bool effects) {
-        auto dir = std::filesystem::temp_directory_path() / "zv_bench_frame";
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
+        KovLogConfig().AppPath = Folder.AppPath();
         KovRandomize(5);
         E = std::make_unique<TKovGameEngine>(*Platform, *Clock, TKovStartOptions{});
         TKovGameEngine& e = *E;
-        const std::string archive = std::string(ZV_GAME_DIR) + "/temp/game.zxc";
-        if (!std::filesystem::exists(archive)) return;
-        // The shipped archive serves as the working one, which a level load opens again.
-        std::filesystem::create_directories(dir / "temp");
-        std::filesystem::copy_file(archive, dir / "temp" / "game.zxc",
-                                   std::filesystem::copy_options::overwrite_existing);
-        e.AppPath = dir.string() + "/";
-        e.Folder = std::make_unique<TFileFolder>((dir / "temp" / "game.zxc").string());
-        e.LevelKey = ZV_LEVEL_KEY;
-        e.SurfEngine = std::make_unique<TSurfEngine>();
-        TPixelFormat format;
-        if (bpp == 16) format = {16, 0xF800, 0x07E0, 0x001F};
-        e.SurfEngine->AttachDisplay(format, 800, 600);
-        e.CreateMemorySurfaces();
+        try {
+            // The working archive the build made, which a level load opens again.
+            UseBuiltArchive(e, Folder.Path());
+        } catch (const std::exception&) {
+            return;
+        }
+        AttachFrame(e, bpp);
         e.FrameNow = 100000;
-        e.LoadSurfaces("surfaces.dat");
-        e.LoadCatalogue("Romb");
-        e.CalcPictureOffsets();
-        e.LoadGameEffects();
-        e.ChangeCursorType(1);
+        LoadBuiltContent(e);
         if (!e.LoadLevelFromXML("Level1_1.xml")) return;
         e.Game.State = gsPlay;
         e.Level.ScrollX = e.Level.ScrollEnd;

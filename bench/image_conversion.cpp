@@ -11,6 +11,7 @@
 #include "data/KovLog.h"
 #include "data/PNGMorf.h"
 #include "render/SurfEngine.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ void FirstStartConversion(benchmark::State& state) {
         state.SkipWithError("game.zxc is not built");
         return;
     }
-    const std::string dest =
-        (std::filesystem::temp_directory_path() / "zv_bench_conversion.zxc").string();
+    const std::string dest = TestScratchFolder("zv_bench_conversion").string() + ".zxc";
     int64_t pictures = 0;
     for (auto _ : state) {
         std::filesystem::remove(dest);

@@ -15,6 +15,7 @@
 #include "data/ImageDecode.h"
 #include "data/KovLog.h"
 #include "render/SurfEngine.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -82,10 +83,10 @@ const std::vector<TPicture>& Pictures() {
 // The archive of the pictures, written once.
 const std::string& ArchiveFile() {
     static const std::string file = [] {
-        std::filesystem::path dir = std::filesystem::temp_directory_path() / "zv_bench_pictures";
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
-        std::string name = (dir / "pictures.zxc").string();
+        // Kept for the whole run, removed when the program ends.
+        static TScratchFolder scratch("zv_bench_pictures");
+        KovLogConfig().AppPath = scratch.AppPath();
+        std::string name = scratch.File("pictures.zxc");
         auto folder = TFileFolder::CreateNew(name);
         for (const TPicture& p : Pictures())
             folder->AddFile(p.Name, 0,

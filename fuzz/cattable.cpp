@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/CatPictures.h"
+#include "game/CatPictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> faults;

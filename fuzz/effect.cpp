@@ -12,6 +12,7 @@
 #include "data/MemoryStream.h"
 #include "fx/Particles.h"
 #include "fx/PiecewiseFunc.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 // A few frames spread over a run, across the start and far beyond it.
@@ -39,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Rejected files go to the log: keep it out of the working folder and small.
     static long calls = 0;
     if (calls++ % 500 == 0) {
-        auto dir = std::filesystem::temp_directory_path() / "zv_fuzz_effect";
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
+        // A folder of this process, removed when it ends.
+        static TScratchFolder dir("zv_fuzz_effect");
+        KovLogConfig().AppPath = dir.AppPath();
         ResetMainLog();
     }
     KovRandomize(size);

@@ -9,38 +9,10 @@
 #include "data/KovLog.h"
 #include "data/MemoryStream.h"
 #include "render/KovFontEngine.h"
-#include "render/KovGraphic.h"
+#include "support/FakeGraphic.h"
+#include "support/ScratchFolder.h"
 
 namespace {
-
-class CheckingGraphic : public IKovGraphic {
-  public:
-    explicit CheckingGraphic(TKovFontEngine& engine) : engine_(engine) {}
-    void ExtDraw(const std::string&, int32_t count) override {
-        if (count < 0 || static_cast<size_t>(count) > engine_.CharsRects.size()) __builtin_trap();
-        // Touch every entry handed over.
-        for (int32_t i = 0; i < count; ++i) sum_ += engine_.CharsRects[static_cast<size_t>(i)].X;
-    }
-    void Draw(const std::string&, const std::string&, TBlendingMode, int32_t, int32_t, uint8_t,
-              const TRect*) override {}
-    void DrawBumpMap(const std::string&, const std::string&, int32_t, int32_t) override {}
-    void DrawRect(const std::string&, const TRect&, int32_t, uint8_t, uint8_t) override {}
-    void DrawColoredAlpha(const std::string&, const std::string&, int32_t, int32_t, int32_t,
-                          uint8_t) override {}
-    void GetPictureSize(int32_t& w, int32_t& h, const std::string&) override { w = h = 0; }
-    void GetScreenSize(int32_t& w, int32_t& h) override {
-        w = 800;
-        h = 600;
-    }
-    void PlaySound(const std::string&) override {}
-    void PostFormDraw(const std::string&) override {}
-    void LowExtDraw(const std::string&, const TRect&, const std::string&, int32_t, int32_t, int32_t,
-                    uint8_t) override {}
-
-  private:
-    TKovFontEngine& engine_;
-    int64_t sum_ = 0;
-};
 
 void Exercise(TKovFont& font, std::string_view bytes) {
     std::u16string text;
@@ -57,14 +29,20 @@ void Exercise(TKovFont& font, std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static long calls = 0;
     if (calls++ % 500 == 0) {
-        auto dir = std::filesystem::temp_directory_path() / "zv_fuzz_font";
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
+        // A folder of this process, removed when it ends.
+        static TScratchFolder dir("zv_fuzz_font");
+        KovLogConfig().AppPath = dir.AppPath();
         ResetMainLog();
     }
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     TKovFontEngine engine;
-    CheckingGraphic graphic(engine);
+    // The glyph list handed over never reaches past its entries; every entry is touched.
+    TFakeGraphic graphic;
+    int64_t sum = 0;
+    graphic.OnExtDraw = [&engine, &sum](const std::string&, int32_t count) {
+        if (count < 0 || static_cast<size_t>(count) > engine.CharsRects.size()) __builtin_trap();
+        for (int32_t i = 0; i < count; ++i) sum += engine.CharsRects[static_cast<size_t>(i)].X;
+    };
     engine.Graphic = &graphic;
     try {
         TMemoryStream stream(bytes);

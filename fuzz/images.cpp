@@ -9,22 +9,22 @@
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "render/SurfEngine.h"
+#include "support/ScratchFolder.h"
 
 // Where the sums of the loaded bytes go, so that reading them is not optimised away.
 volatile uint32_t gSink = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static long calls = 0;
-    static std::string dir;
+    // A folder of this process, removed when it ends.
+    static TScratchFolder dir("zv_fuzz_images");
     if (calls++ % 500 == 0) {
-        dir = (std::filesystem::temp_directory_path() / "zv_fuzz_images").string();
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir + "/";
+        KovLogConfig().AppPath = dir.AppPath();
         ResetMainLog();
     }
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // Built in memory only; never saved.
-    auto folder = TFileFolder::CreateNew(dir + "/never-written.zxc");
+    auto folder = TFileFolder::CreateNew(dir.File("never-written.zxc"));
     folder->AddFile("p.png", 0, TMemoryStream(bytes));
     folder->AddFile("p.jpg", 0, TMemoryStream(bytes));
     for (TPixelFormat format : {TPixelFormat{}, TPixelFormat{16, 0xF800, 0x07E0, 0x001F}}) {

@@ -8,6 +8,7 @@
 #include "data/FileFolder.h"
 #include "data/ImageScript.h"
 #include "data/JpegPNG.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ TMemoryStream Picture(int32_t width, int32_t height, int32_t channels) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::unique_ptr<TFileFolder> folder = [] {
         // Built in memory only; never saved.
-        auto f = TFileFolder::CreateNew(
-            (std::filesystem::temp_directory_path() / "zv_fuzz_imagescript.zxc").string());
+        auto f = TFileFolder::CreateNew(TestScratchFolder("zv_fuzz_imagescript").string() + ".zxc");
         f->AddFile("A.png", 2, Picture(7, 5, 4));
         f->AddFile("B.png", 2, Picture(3, 9, 3));
         f->AddFile("C.png", 2, TMemoryStream(std::string_view("not a picture")));

@@ -14,6 +14,7 @@
 #include "game/LevelFile.h"
 #include "game/LevelSolver.h"
 #include "game/Placement.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -61,21 +62,19 @@ void Fail(const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static long calls = 0;
     if (calls++ % 500 == 0) {
-        auto dir = std::filesystem::temp_directory_path() / "zv_fuzz_level";
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
+        // A folder of this process, removed when it ends.
+        static TScratchFolder dir("zv_fuzz_level");
+        KovLogConfig().AppPath = dir.AppPath();
         ResetMainLog();
     }
     static const TCatalogue catalogue = Board();
     TKovParser parser;
     parser.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (parser.TagCount() == 0) return 0;
-    TGame game;
-    TLevel level;
-    TFishkas fishkas;
-    TIntegers steck;
-    int32_t dragged = -1;
-    ClearLevelRecords(catalogue, game, level, fishkas, steck, dragged);
+    TPlayContext play;
+    TLevel& level = play.Level;
+    TFishkas& fishkas = play.Fishkas;
+    ClearLevelRecords(catalogue, play);
     TLevelFileResult result;
     try {
         result = ReadLevel(catalogue, *parser.TagAt(0), "Fuzz.xml", 0, level, fishkas);
@@ -84,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (result.Refused) return 0;
     if (level.NewFishkaPeriod < kMinNewFishkaPeriod) Fail("piece period below the minimum");
-    if (!PieceInvariantFaults(catalogue, game, level, fishkas, steck, dragged).empty())
+    if (!PieceInvariantFaults(catalogue, play).empty())
         Fail("a loaded level breaks the piece rules");
 
     for (size_t li = 0; li < level.Layers.size(); ++li) {
@@ -106,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int32_t piece = TakePieceFromLayer(layer, layer.Occupied.front());
             if (piece < 0 || static_cast<size_t>(piece) >= fishkas.size())
                 Fail("an occupied frag names no piece");
-            if (!DeleteFishka(fishkas, steck, dragged, level, piece)) Fail("delete refused");
+            if (!DeleteFishka(play, piece)) Fail("delete refused");
         }
     if (!fishkas.empty()) Fail("pieces left after taking every one back");
     return 0;

@@ -12,14 +12,15 @@
 #include "fx/PeriodicExpression.h"
 #include "fx/PiecewiseFunc.h"
 #include "fx/Rotator.h"
+#include "support/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Rejected expressions go to the log: keep it out of the working folder and small.
     static long calls = 0;
     if (calls++ % 500 == 0) {
-        auto dir = std::filesystem::temp_directory_path() / "zv_fuzz_motion";
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
+        // A folder of this process, removed when it ends.
+        static TScratchFolder dir("zv_fuzz_motion");
+        KovLogConfig().AppPath = dir.AppPath();
         ResetMainLog();
     }
     std::string_view text(reinterpret_cast<const char*>(data), size);

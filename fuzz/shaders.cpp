@@ -10,14 +10,14 @@
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "render/SurfEngine.h"
+#include "support/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static long calls = 0;
-    static std::string dir;
+    // A folder of this process, removed when it ends.
+    static TScratchFolder dir("zv_fuzz_shaders");
     if (calls++ % 500 == 0) {
-        dir = (std::filesystem::temp_directory_path() / "zv_fuzz_shaders").string();
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir + "/";
+        KovLogConfig().AppPath = dir.AppPath();
         ResetMainLog();
     }
     // The first twelve bytes place the shader and pick its rectangle.
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t head = std::min(size, sizeof numbers);
     std::memcpy(numbers, data, head);
     std::string_view bytes(reinterpret_cast<const char*>(data + head), size - head);
-    auto folder = TFileFolder::CreateNew(dir + "/never-written.zxc");
+    auto folder = TFileFolder::CreateNew(dir.File("never-written.zxc"));
     folder->AddFile("Shader.png", 0, TMemoryStream(bytes));
     for (TPixelFormat format : {TPixelFormat{}, TPixelFormat{16, 0xF800, 0x07E0, 0x001F}}) {
         TSurfEngine engine;

@@ -11,6 +11,7 @@
 
 #include "data/KovLog.h"
 #include "data/KovParser.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -71,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Faults of the markup go to the log: keep it out of the working folder and small.
     static long calls = 0;
     if (calls++ % 500 == 0) {
-        auto dir = std::filesystem::temp_directory_path() / "zv_fuzz_xml";
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
+        // A folder of this process, removed when it ends.
+        static TScratchFolder dir("zv_fuzz_xml");
+        KovLogConfig().AppPath = dir.AppPath();
         ResetMainLog();
     }
 

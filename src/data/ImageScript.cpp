@@ -1,7 +1,6 @@
 #include "data/ImageScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -30,15 +29,8 @@ uint8_t Byte(double v) {
 
 // A decimal integer, blanks around it allowed; anything else is the script's fault.
 int32_t ScriptInt(const std::string& text) {
-    size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     int32_t value = 0;
-    if (a != std::string::npos) {
-        const char* first = text.data() + a;
-        const char* last = text.data() + b + 1;
-        if (*first == '+') ++first;
-        auto [end, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc() && end == last && first != last) return value;
-    }
+    if (ParseTrimmedInteger(text, value)) return value;
     throw EImageScriptError("'" + text + "' is not a valid integer value");
 }
 
@@ -375,8 +367,9 @@ void ScriptRotate(TScriptImage& image, int32_t cx, int32_t cy, int32_t angle) {
     const double c = std::cos(theta), s = std::sin(theta);
     image = Resample(image, image.Width, image.Height,
                      [&](int32_t j, int32_t i, double& xs, double& ys) {
-                         xs = c * (double{j} - cx) - s * (double{i} - cy) + cx;
-                         ys = s * (double{j} - cx) + c * (double{i} - cy) + cy;
+                         const double x = j, y = i;
+                         xs = c * (x - cx) - s * (y - cy) + cx;
+                         ys = s * (x - cx) + c * (y - cy) + cy;
                      });
 }
 

@@ -1,27 +1,21 @@
 #include "data/IniFile.h"
 
-#include <charconv>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "data/KovStrings.h"
 
-namespace {
-std::string Trim(const std::string& s) {
-    size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    size_t last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-}  // namespace
-
-void TIniFile::Load(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    Parse(text.str());
+TFileRead TIniFile::Load(const std::string& fileName) {
+    std::string text;
+    TFileRead result = ReadWholeFile(fileName, text);
+    // A zero byte is in no text file: such a file is not an INI file (a crash of an older writer
+    // can leave a file of zeros), and is treated like one that cannot be read.
+    if (result == TFileRead::Read && text.find('\0') != std::string::npos) {
+        result = TFileRead::Unreadable;
+        text.clear();
+    }
+    Parse(text);
+    return result;
 }
 
 void TIniFile::Parse(const std::string& text) {
@@ -54,19 +48,10 @@ std::string TIniFile::Text() const {
 }
 
 void TIniFile::Save(const std::string& fileName) const {
-    std::string temp = fileName + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << Text();
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            throw std::runtime_error("Can not write " + fileName);
-        }
-    }
-    if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw std::runtime_error("Can not write " + fileName);
+    try {
+        WriteFileSafely(fileName, Text());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Can not write ") + e.what());
     }
 }
 
@@ -91,13 +76,8 @@ int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key
                               int32_t fallback) const {
     const TLine* line = Find(section, key);
     if (!line) return fallback;
-    const std::string& v = line->Value;
-    const char* begin = v.data();
-    if (!v.empty() && v[0] == '+') ++begin;
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(begin, v.data() + v.size(), value);
-    if (ec != std::errc() || end != v.data() + v.size() || begin == v.data() + v.size())
-        return fallback;
+    int32_t value = fallback;
+    ParseInteger(line->Value, value);
     return value;
 }
 

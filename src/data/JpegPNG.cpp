@@ -16,6 +16,7 @@
 
 #include "data/ImageDecode.h"
 #include "data/MemoryStream.h"
+#include "data/SafeFile.h"
 
 namespace {
 bool SavePng(const std::string& fileName, int32_t width, int32_t height, const uint8_t* pixels,
@@ -29,16 +30,25 @@ bool SavePng(const std::string& fileName, int32_t width, int32_t height, const u
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = format;
-    // Written beside the target and renamed, so a reader never sees half a picture.
-    std::string temp = fileName + ".tmp";
-    if (!png_image_write_to_file(&image, temp.c_str(), 0, pixels, 0, nullptr)) {
-        error = "Can not write " + fileName + ": " + image.message;
-        std::remove(temp.c_str());
+    std::string bytes;
+    try {
+        // The bound libpng gives for the worst case, so the picture is compressed once.
+        png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+        bytes.resize(size);
+        if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr)) {
+            error = "Can not write " + fileName + ": " + image.message;
+            png_image_free(&image);
+            return false;
+        }
+        bytes.resize(size);
+        // Through the crash-safe writer, so a reader never sees half a picture.
+        WriteFileSafely(fileName, bytes);
+    } catch (const std::bad_alloc&) {
+        png_image_free(&image);
+        error = "Can not write " + fileName + ": not enough memory";
         return false;
-    }
-    if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-        error = "Can not write " + fileName;
-        std::remove(temp.c_str());
+    } catch (const std::exception& e) {
+        error = std::string("Can not write ") + e.what();
         return false;
     }
     return true;

@@ -1,19 +1,11 @@
 #include "data/KovObject.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -24,11 +16,8 @@ std::string Quoted(std::string_view text) {
 // ---- Text conversions -------------------------------------------------------------------------
 
 int32_t KovTextToInt(std::string_view text) {
-    std::string_view digits = TrimBlanks(text);
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     int32_t value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    if (!ParseTrimmedInteger(text, value))
         throw EKovConvertError(Quoted(text) + " is not a valid integer value");
     return value;
 }
@@ -50,7 +39,7 @@ const char* KovBoolToText(bool value) {
 }
 
 int KovTextToEnum(std::string_view text, std::span<const char* const> names) {
-    const std::string_view name = TrimBlanks(text);
+    const std::string_view name = TrimView(text);
     for (size_t i = 0; i < names.size(); ++i)
         if (SameText(name, names[i])) return static_cast<int>(i);
     throw EKovConvertError(Quoted(text) + " is not a valid enumeration value");

@@ -1,9 +1,7 @@
 #include "data/KovParser.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "data/KovLog.h"
+#include "data/SafeFile.h"
 
 namespace {
 
@@ -110,10 +109,8 @@ TPatternParts SplitPattern(std::string pattern, bool withAttribute, size_t count
     std::string index;
     if (CutBetween(pattern, '[', ']', index)) {
         int value = 0;
-        auto r = std::from_chars(index.data(), index.data() + index.size(), value);
         // Not a number, or outside the list: no index.
-        if (r.ec == std::errc() && r.ptr == index.data() + index.size() && !index.empty() &&
-            value >= 0 && static_cast<size_t>(value) < count)
+        if (ParseInteger(index, value) && value >= 0 && static_cast<size_t>(value) < count)
             parts.Index = value;
     }
     CutBetween(pattern, '"', '"', parts.Value);
@@ -145,18 +142,6 @@ void AppendFlattened(std::string& out, std::string_view s) {
 
 // ---------------------------------------------------------------------------------------------
 // Shared string routines
-
-std::string_view TrimView(std::string_view s) {
-    size_t b = 0;
-    size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
-std::string Trim(std::string_view s) {
-    return std::string(TrimView(s));
-}
 
 int PosFrom(std::string_view sub, std::string_view s, int start) {
     if (sub.empty() || s.empty()) return 0;
@@ -224,19 +209,8 @@ std::string XMLEncode(std::string_view s) {
 }
 
 double ValFloat(std::string_view s) {
-    s = TrimView(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return 0;
-    // Only plain decimal notation: from_chars would also take "inf", "nan" and hexadecimal.
-    for (char c : s) {
-        bool ok =
-            (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
-        if (!ok) return 0;
-    }
     double value = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(value)) return 0;
-    return value;
+    return ParseTrimmedFloat(s, value) ? value : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -494,22 +468,21 @@ void TKovParser::SaveToStream(std::ostream& stream) {
 }
 
 void TKovParser::SaveToFile(const std::string& fileName) {
-    // A temporary file renamed over the old one: a failed write never leaves half a document.
-    std::string temp = fileName + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out.is_open())
-            throw KovException("[TKovParser.SaveToFile] Can not create file \"" + temp + "\"!");
-        SaveToStream(out);
-        out.close();
-        if (!out)
-            throw KovException("[TKovParser.SaveToFile] Can not write file \"" + temp + "\"!");
+    MakeText();
+    std::string text;
+    size_t size = 0;
+    for (const auto& line : Lines) size += line.size() + 2;
+    text.reserve(size);
+    for (const auto& line : Lines) {
+        text += line;
+        text += "\r\n";
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, fileName, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw KovException("[TKovParser.SaveToFile] Can not replace file \"" + fileName + "\"!");
+    // Through the crash-safe writer: a failed or interrupted save leaves the old document.
+    try {
+        WriteFileSafely(fileName, text);
+    } catch (const std::exception& e) {
+        throw KovException("[TKovParser.SaveToFile] Can not write file \"" + fileName +
+                           "\": " + e.what());
     }
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/KovStrings.h"  // Trim and the number readers every XML reader uses
+
 // One attribute. Value is exactly the text between the quotes: no entity decoding.
 struct TKovParserAttribute {
     std::string Name;
@@ -90,6 +92,8 @@ class TKovParser : public TKovXMLTag {
     void LoadFromText(std::string_view text);
     // MakeText, then write each line ended by CR LF.
     void SaveToStream(std::ostream& stream);
+    // The same text through the crash-safe writer (data/SafeFile): the file holds the old
+    // document or the whole new one, never a part. Raises KovException when it cannot be written.
     void SaveToFile(const std::string& fileName);
 
     // Splits text into Lines at CR, LF or CR LF.
@@ -126,6 +130,3 @@ std::string XMLEncode(std::string_view s);
 // Trimmed text read as a floating-point number with "." as decimal point whatever the locale;
 // malformed text gives 0.
 double ValFloat(std::string_view s);
-// Removes leading and trailing characters up to and including the blank (controls too).
-std::string_view TrimView(std::string_view s);
-std::string Trim(std::string_view s);

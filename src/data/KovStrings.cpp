@@ -76,47 +76,88 @@ std::string FormatGeneral(double value, int precision) {
     return trim(text.substr(0, e)) + "E" + std::to_string(exponent);
 }
 
-std::u16string Utf8ToWide(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
+    while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
+}
+
+size_t DigitRun(std::string_view s, int base) {
+    size_t n = 0;
+    auto digit = [base](char c) {
+        if (IsDecimalDigit(c)) return true;
+        const char lower = Lower(c);
+        return base == 16 && lower >= 'a' && lower <= 'f';
+    };
+    while (n < s.size() && digit(s[n])) ++n;
+    return n;
+}
+
+namespace {
+template <class T>
+bool ParseFloat(std::string_view text, T& value) {
+    std::string_view s = TrimView(text);
+    std::string_view body = s;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) body.remove_prefix(1);
+    // A digit or the point must follow the sign: this keeps out "inf", "nan" and a second sign.
+    if (body.empty() || !(IsDecimalDigit(body.front()) || body.front() == '.')) return false;
+    const char* first = s.front() == '-' ? s.data() : body.data();
+    const char* last = s.data() + s.size();
+    T v{};
+    auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+}  // namespace
+
+bool ParseTrimmedFloat(std::string_view text, double& value) {
+    return ParseFloat(text, value);
+}
+
+bool ParseTrimmedFloat(std::string_view text, float& value) {
+    return ParseFloat(text, value);
+}
+
+std::u16string Utf8ToUtf16(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
+    for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        char32_t c = 0;
-        size_t length = 0;
-        char32_t least = 0;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
+        // The length of the sequence a lead byte starts, and the smallest code it may encode
+        // (anything below is an overlong form).
+        const int extra = b < 0x80                 ? 0
+                          : b >= 0xC2 && b <= 0xDF ? 1
+                          : (b >> 4) == 0xE        ? 2
+                          : b >= 0xF0 && b <= 0xF4 ? 3
+                                                   : -1;
+        constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        char32_t code = extra <= 0 ? b : b & (0x3F >> extra);
+        bool ok = extra >= 0 && static_cast<size_t>(extra) < s.size() - i;
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            ok = (c & 0xC0) == 0x80;
+            code = code << 6 | (c & 0x3F);
         }
-        if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F, length = 2, least = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F, length = 3, least = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07, length = 4, least = 0x10000;
-        }
-        bool ok = length > 0 && i + length <= s.size();
-        for (size_t k = 1; ok && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (ok && (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+        if (ok && extra > 0) ok = code >= kSmallest[extra] && code <= 0x10FFFF && !surrogate;
         if (!ok) {
             out.push_back(u'\uFFFD');
             ++i;
             continue;
         }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        i += static_cast<size_t>(extra) + 1;
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
         } else {
-            out.push_back(static_cast<char16_t>(c));
+            out.push_back(static_cast<char16_t>(code));
         }
-        i += length;
     }
     return out;
 }

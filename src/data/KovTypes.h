@@ -1,5 +1,6 @@
 #pragma once
 // Small value types shared by every layer: points and rectangles of the logical screen.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,24 @@ struct TRect {
     int32_t Height() const { return Bottom - Top; }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+// Bit count and channel masks of the display's pictures.
+struct TPixelFormat {
+    int32_t BitCount = 32;
+    uint32_t RMask = 0x00FF0000, GMask = 0x0000FF00, BMask = 0x000000FF;
+};
+
+// A rectangle with right and bottom excluded that covers no pixel.
+inline bool RectEmpty(const TRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
+// The smallest rectangle holding both; an empty one adds nothing.
+inline TRect UnionRect(const TRect& a, const TRect& b) {
+    if (RectEmpty(a)) return b;
+    if (RectEmpty(b)) return a;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
 
 using TIntegers = std::vector<int32_t>;
 using TRects = std::vector<TRect>;

@@ -3,24 +3,19 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <vector>
 
 #include "data/KovLog.h"
 #include "data/KovParser.h"
 #include "data/KovRandom.h"
+#include "data/KovStrings.h"
 
 namespace {
 
 bool IsWordBreak(char c) {
     return c == ' ' || c == '\t';
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // One axis of SplitRects: an interval and the set of rectangles that cover it whole, one bit per
@@ -183,17 +178,23 @@ int32_t StrToIntLoose(std::string_view s) {
         hex = true;
         i += 2;
     }
+    const std::string_view rest = s.substr(i);
     if (hex) {
+        // At most eight digits, read as a 32-bit pattern: "$FFFFFFFF" is -1.
+        const std::string_view digits = rest.substr(0, std::min<size_t>(DigitRun(rest, 16), 8));
         uint32_t value = 0;
-        for (int digits = 0; i < s.size() && digits < 8 && HexDigit(s[i]) >= 0; ++i, ++digits)
-            value = value * 16 + static_cast<uint32_t>(HexDigit(s[i]));
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
         if (negative) value = 0u - value;
         return static_cast<int32_t>(value);
     }
+    const std::string_view digits = rest.substr(0, DigitRun(rest, 10));
     constexpr int64_t kLimit = int64_t{1} << 31;
     int64_t value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-        value = std::min(value * 10 + (s[i] - '0'), kLimit);
+    // Too many digits for 64 bits saturate like any number beyond 32 bits.
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec ==
+        std::errc::result_out_of_range)
+        value = kLimit;
+    value = std::min(value, kLimit);
     if (negative) return static_cast<int32_t>(-value);
     return static_cast<int32_t>(std::min(value, kLimit - 1));
 }

@@ -1,8 +1,5 @@
 #include "fx/Base.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
 
@@ -97,13 +94,6 @@ int32_t CountChar(std::string_view s, char c) {
     return n;
 }
 
-std::string_view TrimText(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 std::vector<std::string> SplitString(std::string_view s, char delimiter, bool inParentheses,
                                      int32_t& count) {
     std::vector<std::string> parts;
@@ -116,7 +106,7 @@ std::vector<std::string> SplitString(std::string_view s, char delimiter, bool in
         if (open != std::string_view::npos) {
             size_t close = s.rfind(')');
             size_t end = (close == std::string_view::npos || close < open) ? s.size() : close;
-            s = TrimText(s.substr(open + 1, end - open - 1));
+            s = TrimView(s.substr(open + 1, end - open - 1));
         }
     }
     if (count == 0) count = CountChar(s, delimiter) + 1;
@@ -131,42 +121,21 @@ std::vector<std::string> SplitString(std::string_view s, char delimiter, bool in
     return parts;
 }
 
-namespace {
-// The digits of a number: trimmed, without one leading "+" (which from_chars does not take).
-std::string_view NumberText(std::string_view s) {
-    s = TrimText(s);
-    if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
-    return s;
-}
-
-bool ParseSingle(std::string_view s, float& value) {
-    s = NumberText(s);
-    if (s.empty()) return false;
-    float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-}  // namespace
-
 float StrToSingle(std::string_view s) {
     float v = 0;
-    if (!ParseSingle(s, v))
+    if (!ParseTrimmedFloat(s, v))
         throw KovException("\"" + std::string(s) + "\" is not a valid floating point value");
     return v;
 }
 
 float ValSingle(std::string_view s) {
     float v = 0;
-    return ParseSingle(s, v) ? v : 0.0f;
+    return ParseTrimmedFloat(s, v) ? v : 0.0f;
 }
 
 int32_t StrToInt32(std::string_view s) {
-    std::string_view digits = NumberText(s);
     int32_t v = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    if (!ParseTrimmedInteger(s, v))
         throw KovException("\"" + std::string(s) + "\" is not a valid integer value");
     return v;
 }

@@ -77,12 +77,10 @@ int32_t CountChar(std::string_view s, char c);
 std::vector<std::string> SplitString(std::string_view s, char delimiter, bool inParentheses,
                                      int32_t& count);
 
-// Blanks, TABs, CRs and LFs removed from both ends.
-std::string_view TrimText(std::string_view s);
-
-// Numbers of effect texts: "." is the decimal separator whatever the locale, a leading "+" is
-// allowed, blanks around the number too. The strict forms throw a KovException naming the text
-// when it is not a finite number; the lenient form answers 0 instead.
+// Numbers of effect texts, read with ParseTrimmedFloat and ParseTrimmedInteger (data/KovStrings):
+// "." is the decimal separator whatever the locale, one leading sign is allowed, blanks and
+// control characters around the number too. The strict forms throw a KovException naming the
+// text when it is not a finite number; the lenient form answers 0 instead.
 float StrToSingle(std::string_view s);
 float ValSingle(std::string_view s);
 int32_t StrToInt32(std::string_view s);

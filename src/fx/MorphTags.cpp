@@ -177,7 +177,7 @@ void TKovMorph::AddParamByTag(const TKovXMLTag& tag) {
 
 void TKovMorph::ApplyProperty(int32_t type, int32_t functionIndex, int32_t paramIndex,
                               std::string_view text) {
-    std::string_view value = TrimText(text);
+    std::string_view value = TrimView(text);
     // Another morph's name binds the parameter to that morph's value.
     if (!value.empty() && FMorphLib->IndexOf(value) >= 0) {
         AddDynamicParam(type, {}, paramIndex, functionIndex, value, {});

@@ -13,10 +13,10 @@ constexpr size_t npos = std::string_view::npos;
 // Splits "word rest" at the first blank (or at stopAt); the rest is trimmed.
 void SplitWord(std::string_view s, std::string_view& word, std::string_view& rest,
                std::string_view stopAt = " ") {
-    s = TrimText(s);
+    s = TrimView(s);
     size_t end = s.find_first_of(stopAt);
     word = s.substr(0, end);
-    rest = end == npos ? std::string_view() : TrimText(s.substr(end));
+    rest = end == npos ? std::string_view() : TrimView(s.substr(end));
 }
 
 // Up to three comma-separated numbers; missing or malformed ones are 0.
@@ -52,7 +52,7 @@ void ReadPair(std::string_view s, float& first, float& second) {
 
 // A timing: a "+" in front makes it a speed, kept negative.
 float Timing(std::string_view number, bool plus) {
-    number = TrimText(number);
+    number = TrimView(number);
     if (!number.empty() && number[0] == '+') plus = true;
     float v = ValSingle(number);
     return plus ? -v : v;
@@ -85,7 +85,7 @@ void TKovPiecewiseFunc::RunScript(std::string_view text) {
     std::string_view rest = script;
     // Text after the last ";" is not a statement.
     for (size_t semicolon = rest.find(';'); semicolon != npos; semicolon = rest.find(';')) {
-        RunStatement(TrimText(rest.substr(0, semicolon)));
+        RunStatement(TrimView(rest.substr(0, semicolon)));
         rest.remove_prefix(semicolon + 1);
     }
 }
@@ -129,7 +129,7 @@ void TKovPiecewiseFunc::RunStatement(std::string_view statement) {
             Ending = peReverse;
         } else if (SameText(mode, "stop") || SameText(mode, "reversestop")) {
             std::string_view inside;
-            if (Between(value, '(', ')', inside) && !TrimText(inside).empty()) {
+            if (Between(value, '(', ')', inside) && !TrimView(inside).empty()) {
                 Ending = SameText(mode, "stop") ? peStop : peReverseStop;
                 EndValue = LenientVector(inside);
             }

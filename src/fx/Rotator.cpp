@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/KovLog.h"
+#include "data/KovStrings.h"
 
 TKovRotator::TKovRotator() : Total(IdentityMatrix4()) {
     SetDefaultName();
@@ -66,7 +67,7 @@ void TKovRotator::SetRotationPattern(std::string_view text) {
     std::string_view rest = pattern;
     while (true) {
         size_t semicolon = rest.find(';');
-        std::string_view part = TrimText(rest.substr(0, semicolon));
+        std::string_view part = TrimView(rest.substr(0, semicolon));
         if (!part.empty()) {
             if (part.find('(') != std::string_view::npos) {
                 translation = StrToVect(part);
@@ -76,7 +77,7 @@ void TKovRotator::SetRotationPattern(std::string_view text) {
                 size_t open = part.find('[', 1);
                 if (open != std::string_view::npos) {
                     size_t close = part.find(']', open + 1);
-                    std::string_view digits = TrimText(part.substr(
+                    std::string_view digits = TrimView(part.substr(
                         open + 1, close == std::string_view::npos ? close : close - open - 1));
                     if (digits.size() != 1 || digits[0] < '1' || digits[0] > '3')
                         throw KovException(

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/KovLog.h"
+#include "data/KovStrings.h"
 #include "fx/Base.h"
 
 namespace {
@@ -236,7 +237,7 @@ float BezierLength(const TBezierCurve& curve, int dim, float tolerance) {
 
 TVector3 StrToVect(std::string_view s) {
     TVector3 v;
-    std::string_view text = TrimText(s);
+    std::string_view text = TrimView(s);
     int32_t count = 0;
     std::vector<std::string> parts = SplitString(text, ',', true, count);
     if (count < 1 || count > 3)

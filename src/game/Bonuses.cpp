@@ -133,7 +133,9 @@ std::string RainDropText(const TRainDrop& drop) {
            std::to_string(drop.Colour);
 }
 
-void ShiftPlayTimeStamps(TGame& game, TLevel& level, TFishkas& fishkas, int32_t d) {
+void ShiftPlayTimeStamps(TPlayContext& play, int32_t d) {
+    TGame& game = play.Game;
+    TLevel& level = play.Level;
     ShiftLevelTimeStamps(level, d);
     auto shift = [d](int32_t& stamp) {
         if (stamp != -1) stamp += d;
@@ -145,7 +147,7 @@ void ShiftPlayTimeStamps(TGame& game, TLevel& level, TFishkas& fishkas, int32_t 
     shift(level.RecolourTime);
     shift(level.FreeDiscardUntil);
     shift(game.Cat.PendingTime);
-    for (TFishka& f : fishkas) shift(f.MoveEndTime);
+    for (TFishka& f : play.Fishkas) shift(f.MoveEndTime);
     shift(level.ScrollStartTime);
     shift(level.StepTime);
     shift(game.ReadyTime);

@@ -74,4 +74,4 @@ std::string RainDropText(const TRainDrop& drop);
 // magic's stamps, the cat's pending mood change, the pieces' glides in the stack, and the steps
 // of the intro, the ready pause, a layer's fall and the finished building's reveal. Unset stamps
 // stay unset.
-void ShiftPlayTimeStamps(TGame& game, TLevel& level, TFishkas& fishkas, int32_t d);
+void ShiftPlayTimeStamps(TPlayContext& play, int32_t d);

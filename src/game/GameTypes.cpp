@@ -39,9 +39,13 @@ void ShiftLevelTimeStamps(TLevel& level, int32_t d) {
     shift(level.LastActionTime);
 }
 
-std::vector<std::string> PieceInvariantFaults(const TCatalogue& catalogue, const TGame& game,
-                                              const TLevel& level, const TFishkas& fishkas,
-                                              const TIntegers& steck, int32_t draggedFishka) {
+std::vector<std::string> PieceInvariantFaults(const TCatalogue& catalogue,
+                                              const TPlayContext& play) {
+    const TGame& game = play.Game;
+    const TLevel& level = play.Level;
+    const TFishkas& fishkas = play.Fishkas;
+    const TIntegers& steck = play.Steck;
+    const int32_t draggedFishka = play.DraggedFishka;
     std::vector<std::string> faults;
     const auto count = static_cast<int32_t>(fishkas.size());
     auto fault = [&faults](const std::string& text) { faults.push_back(text); };

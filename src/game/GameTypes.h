@@ -28,6 +28,17 @@ enum TGameState : int32_t {
 
 const char* GameStateName(int32_t state);
 
+// ---- Time stamps ----
+// Stamps are tick counts of the game clock; -1 (and for some, 0) means none.
+// A stamp is due once it is earlier than the frame's tick count; -1 is therefore always due.
+inline bool Due(int32_t stamp, uint32_t now) {
+    return stamp < static_cast<int32_t>(now);
+}
+// A stamp that may be unset (0 or -1) fires only once it is set and due.
+inline bool DueIfSet(int32_t stamp, uint32_t now) {
+    return stamp > 0 && Due(stamp, now);
+}
+
 // ---- The piece catalogue ----
 
 // The outline polygon of a frag has at most this many vertices.
@@ -316,6 +327,22 @@ struct TGame {
     std::unique_ptr<TKovParticleEffect> CursorEffect;        // the mouse pointer
 };
 
+// Everything of the game being played: the game, its level, the level's pieces, the stack of
+// waiting ones (indices into Fishkas, -1 empty) and the piece in the hand (-1 none). The main
+// form owns one; tests and tools make their own.
+struct TPlayContext {
+    TGame Game;
+    TLevel Level;
+    TFishkas Fishkas;
+    TIntegers Steck;
+    int32_t DraggedFishka = -1;
+};
+
+// The first scene teaches the game: its levels 0, 1 and 2 are the tutorial's.
+inline bool TutorialLevel(const TGame& game, int32_t index) {
+    return game.Scene == 1 && game.LevelIndex == index;
+}
+
 // Moves the level's running time stamps later by d milliseconds after a pause: the discard
 // slot's end of cooling (only while it cools), the next piece's arrival and the last action.
 void ShiftLevelTimeStamps(TLevel& level, int32_t d);
@@ -324,6 +351,5 @@ void ShiftLevelTimeStamps(TLevel& level, int32_t d);
 // (empty when all hold): every stored piece index exists, each piece is in exactly one place
 // that matches its State, a layer's three occupation lists run parallel and hold no frag twice,
 // and the weight lists have one entry per piece type plus two.
-std::vector<std::string> PieceInvariantFaults(const TCatalogue& catalogue, const TGame& game,
-                                              const TLevel& level, const TFishkas& fishkas,
-                                              const TIntegers& steck, int32_t draggedFishka);
+std::vector<std::string> PieceInvariantFaults(const TCatalogue& catalogue,
+                                              const TPlayContext& play);

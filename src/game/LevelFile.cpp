@@ -32,14 +32,8 @@ int32_t Loose(const TKovXMLTag& tag, std::string_view name, int32_t fallback = 0
 }
 
 int32_t StrictInt(const std::string& text) {
-    const std::string t = Trim(text);
     int32_t v = 0;
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (!t.empty() && *first == '+') ++first;
-    auto [p, ec] = std::from_chars(first, last, v);
-    if (t.empty() || ec != std::errc() || p != last)
-        throw BadValue("'" + text + "' is not an integer");
+    if (!ParseTrimmedInteger(text, v)) throw BadValue("'" + text + "' is not an integer");
     return v;
 }
 
@@ -270,8 +264,12 @@ struct Reader {
 
 }  // namespace
 
-void ClearLevelRecords(const TCatalogue& catalogue, TGame& game, TLevel& level, TFishkas& fishkas,
-                       TIntegers& steck, int32_t& draggedFishka) {
+void ClearLevelRecords(const TCatalogue& catalogue, TPlayContext& play) {
+    TGame& game = play.Game;
+    TLevel& level = play.Level;
+    TFishkas& fishkas = play.Fishkas;
+    TIntegers& steck = play.Steck;
+    int32_t& draggedFishka = play.DraggedFishka;
     fishkas.clear();
     steck.clear();
     level.LevelDone = false;

@@ -43,8 +43,7 @@ struct TLevelFileResult {
 
 // The record part of ClearLevel: no pieces, empty stack and hand, weights of the right length
 // (all 0), no layers, bonuses, pictures or timed sounds. The effect lists are the caller's.
-void ClearLevelRecords(const TCatalogue& catalogue, TGame& game, TLevel& level, TFishkas& fishkas,
-                       TIntegers& steck, int32_t& draggedFishka);
+void ClearLevelRecords(const TCatalogue& catalogue, TPlayContext& play);
 
 // Reads the level under root (the parsed document's first tag) into the cleared records. A root
 // other than "ZorvanTrip_Level" leaves the level empty. Raises KovException with the messages of

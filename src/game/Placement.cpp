@@ -155,16 +155,15 @@ int32_t TakePieceFromLayer(TLayer& layer, int32_t frag) {
     return piece;
 }
 
-bool DeleteFishka(TFishkas& fishkas, TIntegers& steck, int32_t& draggedFishka, TLevel& level,
-                  int32_t piece) {
-    if (piece < 0 || static_cast<size_t>(piece) >= fishkas.size()) return false;
-    fishkas.erase(fishkas.begin() + piece);
+bool DeleteFishka(TPlayContext& play, int32_t piece) {
+    if (piece < 0 || static_cast<size_t>(piece) >= play.Fishkas.size()) return false;
+    play.Fishkas.erase(play.Fishkas.begin() + piece);
     auto shift = [piece](int32_t& index) {
         if (index > piece) --index;
     };
-    shift(draggedFishka);
-    for (int32_t& s : steck) shift(s);
-    for (TLayer& layer : level.Layers)
+    shift(play.DraggedFishka);
+    for (int32_t& s : play.Steck) shift(s);
+    for (TLayer& layer : play.Level.Layers)
         for (int32_t& p : layer.OccupiedPieces) shift(p);
     return true;
 }

@@ -76,8 +76,7 @@ int32_t TakePieceFromLayer(TLayer& layer, int32_t frag);
 // Removes the piece record and moves every stored piece index above it down by one: the hand,
 // the stack and every layer's OccupiedPieces. The caller clears references to the piece itself
 // first. A piece outside the list changes nothing and returns false.
-bool DeleteFishka(TFishkas& fishkas, TIntegers& steck, int32_t& draggedFishka, TLevel& level,
-                  int32_t piece);
+bool DeleteFishka(TPlayContext& play, int32_t piece);
 
 // The simple type that fits a free frag of the layer: the borders through which occupied
 // neighbours connect into it, as increasing digits ("0" if none), looked up by name; 0 for -1 or

@@ -8,7 +8,8 @@
 
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
-#include "meta/CatPictures.h"
+#include "game/Bonuses.h"
+#include "game/CatPictures.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr int32_t kCrossFade = 500;
 // Under the pointer the cat takes a little white: lit, not washed out.
 constexpr int32_t kHoverHighlight = 216;
 // An offer lasts this long and fades out over its last kCrossFade.
-constexpr int32_t kCatMindLife = 30000;
 // Where the thought's centre lies inside the bubble.
 constexpr TPoint kThoughtCentre{41, 28};
 constexpr const char* kBubble = "CatMind.png";
@@ -68,16 +68,16 @@ void TKovGameEngine::DrawCat(const std::string& target) {
         }
         const int32_t mind = Game.CatMind;
         const int32_t start = Level.CatMindTime;
-        const bool lapsed = start > 0 && now - start >= kCatMindLife;
+        const bool lapsed = start > 0 && now - start >= kCatMindLifetime;
         // The bubble belongs to the idle cat: it comes and goes with the idle mood's cross-fade.
         const bool idle = cat.CatMood == cmIdle;
         const bool leavingIdle = !idle && cat.PrevMood == cmIdle && a < 255;
         if ((idle || leavingIdle) && mind >= 0 && mind < 6 && !lapsed) {
             int32_t b = idle ? a : 255 - a;
-            const int32_t left = start + kCatMindLife - now;
+            const int32_t left = start + kCatMindLifetime - now;
             if (a == 255 && start > 0 && left < kCrossFade)
                 b = static_cast<int32_t>(std::lrint(255.0 * left / kCrossFade));
-            const TPoint at{cat.X + CatBubbleOffset.X - s, cat.Y + CatBubbleOffset.Y};
+            const TPoint at{cat.X + CatView.BubbleOffset.X - s, cat.Y + CatView.BubbleOffset.Y};
             const TPoint size = SurfEngine->GetSurfaceSize(kBubble);
             if (size.X > 0 && size.Y > 0) {
                 DrawwithClipper(kBubble, target, nullptr, highlight, kWhite,
@@ -89,7 +89,7 @@ void TKovGameEngine::DrawCat(const std::string& target) {
             }
             const char* picture = kThoughtPictures[mind];
             const TPoint thought = SurfEngine->GetSurfaceSize(picture);
-            const TPoint half = CatMindHalfSizes[static_cast<size_t>(mind)];
+            const TPoint half = CatView.MindHalfSizes[static_cast<size_t>(mind)];
             if (thought.X > 0 && thought.Y > 0)
                 DrawwithClipper(picture, target, nullptr, 0, 0, static_cast<uint8_t>(b), kSceneArea,
                                 thought.Y, thought.X, at.Y - half.Y + kThoughtCentre.Y,
@@ -104,12 +104,12 @@ void TKovGameEngine::DrawCat(const std::string& target) {
 // ---- The large pictures ----
 
 const TCatPictureInfo* TKovGameEngine::CatPictureInfo(const std::string& name) {
-    if (!CatPictureTable) {
-        CatPictureTable.emplace();
+    if (!CatView.PictureTable) {
+        CatView.PictureTable.emplace();
         try {
             std::vector<std::string> faults;
             if (!Folder) throw KovException("No archive");
-            *CatPictureTable = ParseCatPictureTable(
+            *CatView.PictureTable = ParseCatPictureTable(
                 std::string(GetFolderStream(Folder.get(), kCatPictureTableEntry).View()), faults);
             for (const std::string& fault : faults)
                 WriteLog(std::string(kCatPictureTableEntry) + " " + fault);
@@ -118,7 +118,7 @@ const TCatPictureInfo* TKovGameEngine::CatPictureInfo(const std::string& name) {
                      ": the cat's pictures are loaded from the archive every time");
         }
     }
-    for (const TCatPictureInfo& info : *CatPictureTable)
+    for (const TCatPictureInfo& info : *CatView.PictureTable)
         if (info.Name == name) return &info;
     return nullptr;
 }
@@ -156,7 +156,7 @@ void TKovGameEngine::KeepCatPicture(const std::string& name) {
     const TSurface* loaded = SurfEngine->GetSurface(name);
     if (!loaded) {
         // The mood's effect then has no frames to draw.
-        if (CatPicturesMissing.insert(name).second)
+        if (CatView.PicturesMissing.insert(name).second)
             WriteLog("The cat picture " + name + " could not be loaded from the archive");
         return;
     }

@@ -9,8 +9,9 @@
 #include <cmath>
 
 #include "data/KovLog.h"
-#include "shell/KovGameEngine.h"
+#include "data/KovStrings.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 namespace {
 
@@ -22,41 +23,6 @@ int32_t RoundClamped(double v, int32_t lo, int32_t hi) {
     if (!(v >= lo)) return lo;  // NaN too
     if (v > hi) return hi;
     return static_cast<int32_t>(std::lrint(v));
-}
-
-// UTF-8 to UTF-16; a broken sequence becomes one replacement character per byte.
-std::u16string Utf8ToUtf16(const std::string& s) {
-    std::u16string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int32_t extra = b < 0x80         ? 0
-                              : (b >> 5) == 6  ? 1
-                              : (b >> 4) == 14 ? 2
-                              : (b >> 3) == 30 ? 3
-                                               : -1;
-        uint32_t code = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-        for (int32_t k = 1; ok && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((c >> 6) != 2) ok = false;
-            code = code << 6 | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        i += static_cast<size_t>(extra) + 1;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return out;
 }
 
 double Clamped(double v, double lo, double hi) {
@@ -337,10 +303,10 @@ void TKovGameEngine::DrawKovScreenEffects(const std::string& target, TScreenEffe
             remembered.Nothing(InvalidRects);
             return;
         }
-        remembered.Drawn({std::max(box.Left, 0), std::max(box.Top, 0),
-                          std::min(box.Right, kScreenWidth - 1) + 1,
-                          std::min(box.Bottom, kScreenHeight - 1) + 1},
-                         InvalidRects);
+        remembered.Drawn(
+            {std::max(box.Left, 0), std::max(box.Top, 0), std::min(box.Right, kScreenWidth - 1) + 1,
+             std::min(box.Bottom, kScreenHeight - 1) + 1},
+            InvalidRects);
     } catch (...) {
         throw KovException("Exception error it TKovGameEngine.DrawKovScreenEffects!");
     }
@@ -363,10 +329,9 @@ void TKovGameEngine::DrawKovParticleEffectInReal(TKovParticleEffect* effect,
 }
 
 std::optional<TRect> TKovGameEngine::DrawSingleEffect(TKovParticleEffect* effect,
-                                                      const std::string& target, double x,
-                                                      double y, bool real, const TRect* bounds,
-                                                      uint8_t alpha, int32_t color,
-                                                      uint8_t highlight) {
+                                                      const std::string& target, double x, double y,
+                                                      bool real, const TRect* bounds, uint8_t alpha,
+                                                      int32_t color, uint8_t highlight) {
     try {
         // Gone, or not started yet.
         if (!effect || static_cast<int32_t>(FrameNow - effect->StartTime()) <= 0)

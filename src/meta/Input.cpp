@@ -55,8 +55,7 @@ void TKovGameEngine::FormMouseDown(TKovMouseButton button, uint32_t shift, int32
         if (button == TKovMouseButton::mbLeft) {
             if (Level.LevelDone) return;
             LeftMouseDownInGamePlay(x, y);
-            if (Game.Scene == 1 && Game.LevelIndex == 0 && Game.TutorialStep < 8)
-                DoNexttutorialStep();
+            if (TutorialLevel(Game, 0) && Game.TutorialStep < 8) DoNexttutorialStep();
         } else if (button == TKovMouseButton::mbRight) {
             ChangeCursorType(1);
             if (DraggedFishka < 0 || static_cast<size_t>(DraggedFishka) >= Fishkas.size()) return;

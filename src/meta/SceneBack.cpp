@@ -10,8 +10,8 @@
 #include "game/Catalogue.h"
 #include "game/LevelFile.h"
 #include "game/Placement.h"
-#include "shell/KovGameEngine.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 namespace {
 
@@ -168,8 +168,8 @@ void TKovGameEngine::MakeSceneEffects() {
 
 void TKovGameEngine::TickSceneFinish(uint32_t now) {
     KovGuard("Exception error in TKovGameEngine.TickSceneFinish!", [&] {
-        if (static_cast<int32_t>(now) < SceneFinishNextTick) return;
-        SceneFinishNextTick = static_cast<int32_t>(now) + 30;
+        if (static_cast<int32_t>(now) < Map.SceneFinishNextTick) return;
+        Map.SceneFinishNextTick = static_cast<int32_t>(now) + 30;
         const int32_t width = SurfEngine ? SurfEngine->GetSurfaceSize(Level.BackPicture).X : 0;
         const int32_t limit = width - 791;
         Level.ScrollEnd += 2 * Level.PanDirection;
@@ -193,9 +193,9 @@ void TKovGameEngine::LoadPathPoints() {
         if (parser.TagCount() == 0) throw KovException("PathPoints.xmlXML file does not has tags!");
         const TKovXMLTag& root = *parser.TagAt(0);
         if (root.Name != "PathPoints") return;
-        PathPoints.clear();
+        Map.PathPoints.clear();
         for (const auto& p : root.Tags)
-            PathPoints.push_back(
+            Map.PathPoints.push_back(
                 {IntAttr(*p, "x", 0), IntAttr(*p, "y", 0), BoolAttr(*p, "Big", false), false});
     });
 }
@@ -203,17 +203,17 @@ void TKovGameEngine::LoadPathPoints() {
 void TKovGameEngine::CalcMapPointOffsets() {
     for (size_t i = 0; i < kMapPointPictures.size(); ++i) {
         const TPoint size = SurfEngine->GetSurfaceSize(kMapPointPictures[i]);
-        MapPointOffsets[i] = {size.X / 2, size.Y / 2};
+        Map.PointOffsets[i] = {size.X / 2, size.Y / 2};
     }
 }
 
 void TKovGameEngine::DrawPathPoint(const std::string& target) {
     KovGuard("Exception error in TKovGameEngine.DrawPathPoint!", [&] {
         const int32_t n = Game.LevelsDone;
-        for (int32_t i = 0; i < static_cast<int32_t>(PathPoints.size()); ++i) {
-            const TPathPoint& p = PathPoints[static_cast<size_t>(i)];
+        for (int32_t i = 0; i < static_cast<int32_t>(Map.PathPoints.size()); ++i) {
+            const TPathPoint& p = Map.PathPoints[static_cast<size_t>(i)];
             const size_t kind = i < n ? 0 : i == n ? 1 : 2;
-            const TPoint d = MapPointOffsets[kind];
+            const TPoint d = Map.PointOffsets[kind];
             DrawPicture(kMapPointPictures[kind], target, p.X - d.X, p.Y - d.Y);
             if (i == n && Game.MapCatEffect && Game.MapCatEffect->SystemCount() > 0)
                 Game.MapCatEffect->System(0)->Position =
@@ -224,9 +224,8 @@ void TKovGameEngine::DrawPathPoint(const std::string& target) {
 
 void TKovGameEngine::DrawMapEffects() {
     const std::string target = kBufer;
-    DrawKovParticleEffectInReal(Game.MapEffect.get(), target, 0, 0, Drawn.MapEffect, nullptr, 255, 0,
-                                0);
+    DrawKovParticleEffectInReal(Game.MapEffect.get(), target, 0, 0, Drawn.MapEffect, nullptr, 255,
+                                0, 0);
     DrawPathPoint(target);
-    DrawKovParticleEffect(Game.MapCatEffect.get(), target, 0, 0, Drawn.MapCat, nullptr, 255, 0,
-                          0);
+    DrawKovParticleEffect(Game.MapCatEffect.get(), target, 0, 0, Drawn.MapCat, nullptr, 255, 0, 0);
 }

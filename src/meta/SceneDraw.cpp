@@ -8,8 +8,8 @@
 #include "game/Catalogue.h"
 #include "game/Layers.h"
 #include "game/Placement.h"
-#include "shell/KovGameEngine.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ void TKovGameEngine::DrawScene() {
                 break;
             }
         }
-        ++FrameCount;
+        ++Stats.FrameCount;
     });
 }
 
@@ -524,6 +524,6 @@ void TKovGameEngine::DrawProgressBar(bool layerFall) {
 void TKovGameEngine::DrawDropSectionEffect() {
     // The pulse's area of the last frame is refreshed with this one's, so a ring that shrank or
     // faded leaves nothing behind.
-    DrawKovParticleEffect(Game.DropSectionEffect.get(), kBufer, 0, 0, Drawn.DropSection, nullptr, 255,
-                          0, 0);
+    DrawKovParticleEffect(Game.DropSectionEffect.get(), kBufer, 0, 0, Drawn.DropSection, nullptr,
+                          255, 0, 0);
 }

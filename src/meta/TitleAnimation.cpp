@@ -8,8 +8,8 @@
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
 #include "game/Catalogue.h"
-#include "shell/KovGameEngine.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ constexpr int32_t kThinkFade = 500;
 
 void TKovGameEngine::MakeUndercatFishes() {
     KovGuard("Exception error in TKovGameEngine.MakeUndercatFishes!", [&] {
-        const double period = TitleFishPeriod(TitleFishSpeed);
-        for (auto& row : TitleFishes) {
+        const double period = TitleFishPeriod(Title.FishSpeed);
+        for (auto& row : Title.Fishes) {
             for (int32_t i = 0; i < kTitleFishPerRow; ++i) {
                 TTitleFish& fish = row[static_cast<size_t>(i)];
                 fish.Start = Game.GameStartTime -
@@ -48,10 +48,10 @@ void TKovGameEngine::TickTitleTimer(uint32_t now) {
             walk->StartEffect(now);
             walk->Init();
         }
-        const double period = TitleFishPeriod(TitleFishSpeed);
+        const double period = TitleFishPeriod(Title.FishSpeed);
         if (period > 0) {
             for (int32_t row = 0; row < 2; ++row) {
-                for (TTitleFish& fish : TitleFishes[static_cast<size_t>(row)]) {
+                for (TTitleFish& fish : Title.Fishes[static_cast<size_t>(row)]) {
                     if (MoveTitleFish(fish, row, static_cast<int32_t>(now), period)) {
                         fish.Variant = KovRandom(kTitleFishVariants);
                         fish.Colour = 0;
@@ -69,7 +69,7 @@ void TKovGameEngine::DrawCatTrack(const std::string& target) {
         for (int32_t i = 0; i < kTitleFishPerRow; ++i) {
             for (int32_t row = 0; row < 2; ++row) {
                 const TTitleFish& fish =
-                    TitleFishes[static_cast<size_t>(row)][static_cast<size_t>(i)];
+                    Title.Fishes[static_cast<size_t>(row)][static_cast<size_t>(i)];
                 if (fish.Variant < 0 ||
                     static_cast<size_t>(fish.Variant) >= Catalogue.CompFishkaTypes.size())
                     continue;
@@ -143,23 +143,23 @@ void TKovGameEngine::MakeCatThinkOnMap() {
         const std::string frame = CatThinkFrameName();
         SetInterfaceProperty(frame, "Visible", "true");
         SetThinkAlpha(*this, frame, 0);
-        CatThinkAlpha = 0;
-        CatThinkStart = static_cast<int32_t>(FrameNow) + kThinkDelay;
+        Map.CatThinkAlpha = 0;
+        Map.CatThinkStart = static_cast<int32_t>(FrameNow) + kThinkDelay;
     });
 }
 
 void TKovGameEngine::TickCatThinkTimer(uint32_t now) {
     KovGuard("Exception error in TKovGameEngine.TickCatThinkTimer!", [&] {
-        const int32_t t = CatThinkStart, n = static_cast<int32_t>(now);
+        const int32_t t = Map.CatThinkStart, n = static_cast<int32_t>(now);
         if (t == -1 || !(n > t)) return;
         if (n < t + kThinkFade) {
-            CatThinkAlpha =
+            Map.CatThinkAlpha =
                 255 - static_cast<int32_t>(std::lrint((t - n + kThinkFade) * 255.0 / kThinkFade));
         } else {
-            CatThinkAlpha = 255;
-            CatThinkStart = -1;
+            Map.CatThinkAlpha = 255;
+            Map.CatThinkStart = -1;
         }
-        SetThinkAlpha(*this, CatThinkFrameName(), CatThinkAlpha);
+        SetThinkAlpha(*this, CatThinkFrameName(), Map.CatThinkAlpha);
     });
 }
 

@@ -25,7 +25,7 @@ class THeadlessPlatform final : public IKovPlatform {
             format_.GMask = 0x07E0;
             format_.BMask = 0x001F;
         } else {
-            format_ = TKovPixelFormat{};
+            format_ = TPixelFormat{};
         }
         fullScreen_ = config.FullScreen;
         position_ = fullScreen_ ? TPoint{} : TPoint{config.WindowX, config.WindowY};
@@ -38,7 +38,7 @@ class THeadlessPlatform final : public IKovPlatform {
     }
     void CloseDisplay() override { open_ = false; }
     bool DisplayOpen() const override { return open_; }
-    TKovPixelFormat PixelFormat() const override { return format_; }
+    TPixelFormat PixelFormat() const override { return format_; }
 
     void Present(const TPresentFrame& frame, const TRects& rects) override {
         if (!open_) throw std::runtime_error("Present without a display");
@@ -95,7 +95,7 @@ class THeadlessPlatform final : public IKovPlatform {
     uint64_t uploaded_ = 0;
     bool clipListRead_ = false;
     TPoint clipListOrigin_;
-    TKovPixelFormat format_;
+    TPixelFormat format_;
     std::deque<TKovEvent> queue_;
     uint64_t presented_ = 0;
 };

@@ -80,12 +80,6 @@ struct TPresentFrame {
     int32_t BitsPerPixel = 32;
 };
 
-// The display's pixel format: bit count and the three channel masks.
-struct TKovPixelFormat {
-    int32_t BitCount = 32;
-    uint32_t RMask = 0x00FF0000, GMask = 0x0000FF00, BMask = 0x000000FF;
-};
-
 struct TDisplayConfig {
     bool FullScreen = false;  // on the desktop's own mode, scaled with black borders
     int32_t WindowX = 0, WindowY = 0;
@@ -104,7 +98,7 @@ class IKovPlatform {
     virtual bool OpenDisplay(const TDisplayConfig& config, std::string& errorText) = 0;
     virtual void CloseDisplay() = 0;
     virtual bool DisplayOpen() const = 0;
-    virtual TKovPixelFormat PixelFormat() const = 0;
+    virtual TPixelFormat PixelFormat() const = 0;
     // Shows the listed rectangles (right and bottom edges excluded) of the frame; rectangles that
     // leave the frame are skipped. Throws std::runtime_error when the display fails.
     virtual void Present(const TPresentFrame& frame, const TRects& rects) = 0;

@@ -118,7 +118,7 @@ class TSdlPlatform final : public IKovPlatform {
             format_.GMask = 0x07E0;
             format_.BMask = 0x001F;
         } else {
-            format_ = TKovPixelFormat{};
+            format_ = TPixelFormat{};
         }
         uint32_t textureFormat =
             config.BitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
@@ -146,7 +146,7 @@ class TSdlPlatform final : public IKovPlatform {
         window_ = nullptr;
     }
     bool DisplayOpen() const override { return window_ != nullptr; }
-    TKovPixelFormat PixelFormat() const override { return format_; }
+    TPixelFormat PixelFormat() const override { return format_; }
 
     void Present(const TPresentFrame& frame, const TRects& rects) override {
         if (!texture_) throw std::runtime_error("Present without a display");
@@ -321,7 +321,7 @@ class TSdlPlatform final : public IKovPlatform {
     bool clipListRead_ = false;
     TPoint clipListOrigin_;
     TPoint lastMouse_;
-    TKovPixelFormat format_;
+    TPixelFormat format_;
     std::deque<TKovEvent> pushed_;
 };
 

@@ -27,6 +27,3 @@ class TDrawnArea {
   private:
     std::optional<TRect> last_;
 };
-
-// The smallest rectangle holding both.
-TRect UnionRect(const TRect& a, const TRect& b);

@@ -1,10 +1,10 @@
 #include "render/KovFont.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "data/KovLog.h"
+#include "data/KovStrings.h"
 #include "render/KovFontEngine.h"
 #include "render/KovGraphic.h"
 
@@ -14,22 +14,11 @@ bool IsBlankOrControl(char16_t c) {
     return c <= u' ';
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // A decimal integer, optionally signed, blanks around it allowed (metrics are often written with
 // line breaks after the commas). Anything else is a conversion error naming the text.
 int32_t ToInteger(std::string_view text, const char* where) {
-    std::string_view s = TrimBlanks(text);
-    std::string_view digits = s;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     int32_t value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    if (!ParseTrimmedInteger(text, value))
         throw KovException(std::string(where) + " \"" + std::string(text) +
                            "\" is not a valid integer value");
     return value;
@@ -80,7 +69,7 @@ void TKovFont::SetMetrics(std::string_view text) {
         std::string_view part = text.substr(
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         int32_t numbers[6] = {};
-        if (!TrimBlanks(part).empty()) {
+        if (!TrimView(part).empty()) {
             size_t from = 0;
             for (int n = 0; n < 6; ++n) {
                 size_t colon = part.find(':', from);

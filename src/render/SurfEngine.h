@@ -20,12 +20,6 @@
 
 class TFileFolder;
 
-// Bit count and channel masks of the display's pictures.
-struct TPixelFormat {
-    int32_t BitCount = 32;
-    uint32_t RMask = 0x00FF0000, GMask = 0x0000FF00, BMask = 0x000000FF;
-};
-
 struct TSurface {
     std::string Name;         // key of every operation; compared exactly
     std::string FileName;     // archive entry or file the picture came from; empty for blanks

@@ -1,6 +1,6 @@
 #include "shell/CommandLine.h"
 
-#include <charconv>
+#include "data/KovStrings.h"
 
 namespace {
 constexpr int32_t kSceneCount = 12;
@@ -8,8 +8,7 @@ constexpr int32_t kSceneCount = 12;
 template <class T>
 T Number(const std::string& option, const std::string& text) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
+    if (!ParseInteger(text, value))
         throw TCommandLineError("Option " + option + " needs a whole number, not \"" + text + "\"");
     return value;
 }

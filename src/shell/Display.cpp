@@ -1,8 +1,8 @@
 // The display: set-up on the platform layer, the four frame surfaces, and the presentation of
 // the changed rectangles of each frame.
 #include "data/KovLog.h"
-#include "shell/KovGameEngine.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 namespace {
 
@@ -15,10 +15,7 @@ class TPlatformDisplay final : public IKovDisplay {
     TPlatformDisplay(IKovPlatform& platform, bool fullScreen)
         : platform_(platform), fullScreen_(fullScreen) {}
 
-    TPixelFormat GetPixelFormat() const override {
-        TKovPixelFormat f = platform_.PixelFormat();
-        return TPixelFormat{f.BitCount, f.RMask, f.GMask, f.BMask};
-    }
+    TPixelFormat GetPixelFormat() const override { return platform_.PixelFormat(); }
     bool Windowed() const override { return !fullScreen_; }
     bool IsClipListChanged() const override { return platform_.IsClipListChanged(); }
     TRects GetClipList() override { return platform_.GetClipList(); }
@@ -83,7 +80,7 @@ void TKovGameEngine::PresentRedrawRects() {
         uint64_t before = platform_.UploadedBytes();
         if (FullScreenMode != 1) SurfEngine->CheckClipper(WindowOrigin);
         SurfEngine->CopyRectsToScreen(*PrimarySurface, kShown, RedrawRects);
-        LastFrameUploadBytes = platform_.UploadedBytes() - before;
+        Stats.LastFrameUploadBytes = platform_.UploadedBytes() - before;
     } catch (const std::exception& e) {
         FatalError = true;
         // A KovException has written its text already; the platform's errors have not.

@@ -8,8 +8,8 @@
 
 #include "data/KovLog.h"
 #include "fx/PiecewiseFunc.h"
-#include "shell/KovGameEngine.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 namespace {
 // A value rounded to the nearest and cut to a range: effect values may be anything.
@@ -92,8 +92,8 @@ void TKovGameEngine::DrawEffectView() {
                 if (system.OutputMode == 1) {
                     // Additive: the particle alone on the scratch surface, then added.
                     SurfEngine->FillRect(kScratch, 0, area);
-                    SurfEngine->DrawWithAlphaChannel(picture, kScratch, x, y, alpha, &frame,
-                                                     color, colorAlpha);
+                    SurfEngine->DrawWithAlphaChannel(picture, kScratch, x, y, alpha, &frame, color,
+                                                     colorAlpha);
                     SurfEngine->AddBlend(target, kScratch, target, &area, &area);
                 } else {
                     SurfEngine->DrawWithAlphaChannel(picture, target, x, y, alpha, &frame, color,

@@ -102,7 +102,7 @@ void TKovGameEngine::RunGame() {
         WriteLog("Surface mode: " + SurfEngine->FormatName);
         CreateMemorySurfaces();
 
-        PlayFromList(*Audio, "vibe-bgm.mo3", MusicList, MusicVolume, SoundVolume, 0, CurrentMusic,
+        PlayFromList(*Audio, "vibe-bgm.mo3", Music.List, MusicVolume, SoundVolume, 0, Music.Current,
                      1000);
 
         SurfEngine->Progress = [this](int32_t percent) { LoadingProgress(percent); };
@@ -117,8 +117,8 @@ void TKovGameEngine::RunGame() {
         LoadGameParams(GamePath(AppPath, "GameParams.xml"));
 
         Game.GameStartTime = static_cast<int32_t>(TickCount());
-        FrameNow = PrevFrameTime = TickCount();
-        FpsTime = FrameNow;
+        FrameNow = Stats.PrevFrameTime = TickCount();
+        Stats.FpsTime = FrameNow;
         LoadAddLogos();
         WriteLog("Game Started...");
 
@@ -162,7 +162,7 @@ void TKovGameEngine::RunGame() {
 }
 
 void TKovGameEngine::FormDestroy() {
-    WriteLog("Average FPS: " + FormatGeneral(AverageFps, 3));
+    WriteLog("Average FPS: " + FormatGeneral(Stats.AverageFps, 3));
     SaveOptions();
     idleInstalled_ = false;
     ClearLevel();

@@ -1,11 +1,11 @@
 // The application driver: the loop that feeds platform events to the handlers and calls AppIdle
 // while the application is active; scripted input and screenshots for the harness.
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 
 #include "data/KovLog.h"
-#include "shell/KovGameEngine.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 int TKovGameEngine::Run(TKovScript* script) {
     try {
@@ -52,6 +52,7 @@ int TKovGameEngine::Run(TKovScript* script) {
             AppException(e);
         }
     }
+    CommitFrameHashes();
     try {
         FormDestroy();
     } catch (const std::exception& e) {
@@ -66,8 +67,14 @@ void TKovGameEngine::WriteFrameHash() {
     const TSurface* shown = SurfEngine->GetSurface(kShown);
     if (!shown || !shown->Bits) return;
     if (!frameHashes_) {
-        frameHashes_ = std::make_unique<std::ofstream>(options_.FrameHashesFile);
-        if (!*frameHashes_) WriteLog("Can not write the frame hashes " + options_.FrameHashesFile);
+        try {
+            frameHashes_ = std::make_unique<TSafeFileWriter>(options_.FrameHashesFile);
+        } catch (const std::exception& e) {
+            WriteLog("Can not write the frame hashes " + options_.FrameHashesFile + ": " +
+                     e.what());
+            options_.FrameHashesFile.clear();  // said once, not after every frame
+            return;
+        }
     }
     // FNV-1a over the pixels that are shown (a 32-bit picture's fourth byte is unused).
     const int32_t bytes = shown->Width * (shown->Pitch / std::max(shown->Width, 1));
@@ -80,7 +87,27 @@ void TKovGameEngine::WriteFrameHash() {
             h = (h ^ row[x]) * 1099511628211ull;
         }
     }
-    *frameHashes_ << Game.State << ' ' << std::hex << h << std::dec << '\n';
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%d %llx\n", static_cast<int>(Game.State),
+                                static_cast<unsigned long long>(h));
+    try {
+        frameHashes_->Write(line, static_cast<size_t>(n));
+    } catch (const std::exception& e) {
+        // The writer has removed its temporary file; no half list is left behind.
+        WriteLog("Can not write the frame hashes " + options_.FrameHashesFile + ": " + e.what());
+        frameHashes_.reset();
+        options_.FrameHashesFile.clear();
+    }
+}
+
+void TKovGameEngine::CommitFrameHashes() {
+    if (!frameHashes_) return;
+    try {
+        frameHashes_->Commit();
+    } catch (const std::exception& e) {
+        WriteLog("Can not write the frame hashes " + options_.FrameHashesFile + ": " + e.what());
+    }
+    frameHashes_.reset();
 }
 
 void TKovGameEngine::DispatchEvent(const TKovEvent& e) {

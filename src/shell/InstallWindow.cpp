@@ -4,6 +4,7 @@
 
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
+#include "data/KovStrings.h"
 #include "platform/Platform.h"
 #include "render/KovFontEngine.h"
 #include "render/SurfEngine.h"
@@ -13,11 +14,6 @@ namespace {
 // The panel of the window, centred on the screen, about the size the installer always had.
 constexpr TRect kPanel{235, 205, 565, 396};
 constexpr TRect kBar{255, 340, 545, 358};
-
-std::u16string Widen(const std::string& s) {
-    // Entry names and the labels are ASCII.
-    return std::u16string(s.begin(), s.end());
-}
 
 }  // namespace
 
@@ -84,8 +80,8 @@ void TInstallWindow::Draw(const std::string& text, int32_t percent) {
     surfaces_->DrawRect(kSurface, {kPanel.Left, kPanel.Top, kPanel.Right, kPanel.Top + 3}, 0xB49678,
                         255);
     DrawLabel(u"Installing game graphics ...", 400, 235);
-    DrawLabel(Widen(text), 400, 275);
-    DrawLabel(Widen(std::to_string(percent) + "%"), 400, 305);
+    DrawLabel(Utf8ToUtf16(text), 400, 275);
+    DrawLabel(Utf8ToUtf16(std::to_string(percent) + "%"), 400, 305);
     surfaces_->DrawRect(kSurface, kBar, 0x1E1914, 255);
     const int32_t filled = kBar.Left + (kBar.Right - kBar.Left) * percent / 100;
     if (filled > kBar.Left)

@@ -1,25 +1,33 @@
 #pragma once
 // The main form: owns every engine object and all game state for the whole run, and is the
 // one place the platform's events arrive. Each topic's operations live in their own file:
-//   shell/GameEngineStart.cpp   start-up (FormCreate, RunGame) and shutdown (FormDestroy)
-//   shell/MainLoop.cpp          the frame loop, game-state ticks, pause, activation, failures
-//   shell/GameFolder.cpp        the working archive: first-start build, opening, fetching
-//   shell/Harness.cpp           the application driver, scripted input and the state dump
-//   shell/Display.cpp           display set-up, frame surfaces, presenting changed rectangles
-//   shell/Pictures.cpp          loose pictures and the pictures kept for the whole run
-//   shell/FontLoading.cpp       the three bitmap fonts
-//   game/CatalogueLoad.cpp      the piece catalogue, picture offsets, turning pieces
-//   game/StackEngine.cpp        the stack of waiting pieces
-//   game/PlayClicks.cpp         the clicks of play and the game-play timer
-//   game/LevelStart.cpp         scene level lists, starting a level, its intro, --play-level
-//   meta/Input.cpp              mouse and keyboard, routed by game state
-//   meta/SceneDraw.cpp          composing the frame: board, stack, progress bar, what is shown
-//   meta/EffectDraw.cpp         particles of the effect lists, single effects and the pointer
-//   meta/Cursor.cpp             the pointer's effect
-//   meta/CatDraw.cpp            the cat on screen, its large pictures and their caches
-//   meta/SceneBack.cpp          the scene picture of finished levels, its swing, the map
-//   meta/TitleAnimation.cpp     the title's fish, effect and walking cat; the map's comment fade
-//   shell/NotBuiltYet.cpp       operations whose subsystems are still to come
+//   shell/GameEngineStart.cpp       start-up (FormCreate, RunGame) and shutdown (FormDestroy)
+//   shell/MainLoop.cpp              the frame loop, game-state ticks, pause, activation, failures
+//   shell/GameFolder.cpp            the working archive: first-start build, opening, fetching
+//   shell/Harness.cpp               the application driver, scripted input and the state dump
+//   shell/Display.cpp               display set-up, frame surfaces, presenting changed rectangles
+//   shell/Pictures.cpp              loose pictures and the pictures kept for the whole run
+//   shell/FontLoading.cpp           the three bitmap fonts
+//   shell/ScreenEffects.cpp         the screen-effect lists and the persistent effects
+//   game/form/CatalogueLoad.cpp     the piece catalogue, picture offsets, turning pieces
+//   game/form/LevelLoad.cpp         loading a level file, its pictures, effects and sounds
+//   game/form/PlacementEngine.cpp   placement checks with their hints, taking pieces back
+//   game/form/LevelStart.cpp        scene level lists, starting a level, its intro, --play-level
+//   game/form/StackEngine.cpp       the stack of waiting pieces
+//   game/form/PlayClicks.cpp        the clicks of play, laying a piece, the game-play timer
+//   game/form/LayersEngine.cpp      layers closing and falling, level completion, score
+//   game/form/BonusesEngine.cpp     bonuses on the board
+//   game/form/CatMagic.cpp          the cat's offers and its six magics
+//   game/form/CatMood.cpp           the cat's moods
+//   meta/Input.cpp                  mouse and keyboard, routed by game state
+//   meta/SceneDraw.cpp              composing the frame: board, stack, progress bar, what is shown
+//   meta/EffectDraw.cpp             particles of the effect lists, single effects and the pointer
+//   meta/Cursor.cpp                 the pointer's effect
+//   meta/CatDraw.cpp                the cat on screen, its large pictures and their caches
+//   meta/SceneBack.cpp              the scene picture of finished levels, its swing, the map
+//   meta/TitleAnimation.cpp         the title's fish, effect and walking cat; the map's comment
+//   fade shell/NotBuiltYet.cpp           operations whose subsystems are still to come
+// The rules these topics apply are plain functions over the records in src/game.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -31,9 +39,10 @@
 
 #include "data/FileFolder.h"
 #include "data/KovTypes.h"
+#include "data/SafeFile.h"
+#include "game/CatPictures.h"
 #include "game/Catalogue.h"
 #include "game/GameTypes.h"
-#include "meta/CatPictures.h"
 #include "meta/TitleFish.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
@@ -84,12 +93,15 @@ class TKovGameEngine : public IKovScriptHost {
     std::unique_ptr<TKovAudio> Audio;
 
     // ---- Music ----
-    TMusicList MusicList;
-    std::string CurrentMusic;
-    std::string PendingMusic;
-    int32_t PendingMusicTime = -1;
-    int32_t PendingMusicSlide = 1000;
-    uint16_t PendingMusicPosition = 0;
+    struct TMusicState {
+        TMusicList List;      // every loaded piece of music
+        std::string Current;  // playing now, "" none
+        // A change that waits for its time (ChangeMusic with a delay), -1 none.
+        std::string Pending;
+        int32_t PendingTime = -1;
+        int32_t PendingSlide = 1000;
+        uint16_t PendingPosition = 0;
+    } Music;
     bool SoundOk = false;
     std::unique_ptr<TSurfEngine> SurfEngine;
     std::unique_ptr<TResourceList> ResourceList;
@@ -101,16 +113,20 @@ class TKovGameEngine : public IKovScriptHost {
     std::string AppPath;  // game folder, with trailing '/'
     uint32_t StartTick = 0;
     uint32_t FrameNow = 0;
-    uint32_t PrevFrameTime = 0;
-    uint32_t FpsTime = 0;
-    int32_t FrameCount = 0;
-    // Frames of the last whole second. Wider than a byte: frames here far exceed 255 a second.
-    uint32_t Fps = 0;
-    double AverageFps = 0;
-    int32_t FpsSamples = 0;
+    // Counts of the frames shown, for the log, the caption and the state dump.
+    struct TFrameStats {
+        uint32_t PrevFrameTime = 0;
+        uint32_t FpsTime = 0;  // when the current second of counting began
+        int32_t FrameCount = 0;
+        // Frames of the last whole second. Wider than a byte: frames here far exceed 255 a
+        // second.
+        uint32_t Fps = 0;
+        double AverageFps = 0;
+        int32_t FpsSamples = 0;
+        bool LastFrameShown = false;        // the last frame presented anything
+        uint64_t LastFrameUploadBytes = 0;  // bytes of picture it copied to the display
+    } Stats;
     bool Loading = false;
-    bool LastFrameShown = false;        // the last frame presented anything
-    uint64_t LastFrameUploadBytes = 0;  // bytes of picture the last frame copied to the display
     TPoint MousePos, PrevMousePos;
     std::string MousePosText;  // " x y" for the developer caption
     TRect CursorRect;
@@ -119,16 +135,17 @@ class TKovGameEngine : public IKovScriptHost {
     bool FatalError = false;
     bool GamePaused = false;
     std::string DrawTarget = "MemoryBufer";
-    TPoint WindowOrigin;         // the window's top-left corner on the desktop
-    int32_t DraggedFishka = -1;  // the piece in the hand, -1 none
+    TPoint WindowOrigin;  // the window's top-left corner on the desktop
     std::string LevelKey;
 
     // ---- Game state ----
-    TGame Game;
-    TLevel Level;
-    // The level's pieces and the stack of waiting ones (indices into Fishkas, -1 empty).
-    TFishkas Fishkas;
-    TIntegers Steck;
+    // The game being played; the form's code reaches its records by their own names.
+    TPlayContext Play;
+    TGame& Game = Play.Game;
+    TLevel& Level = Play.Level;
+    TFishkas& Fishkas = Play.Fishkas;
+    TIntegers& Steck = Play.Steck;
+    int32_t& DraggedFishka = Play.DraggedFishka;  // the piece in the hand, -1 none
     // The piece catalogue, read once at start-up.
     TCatalogue Catalogue;
 
@@ -253,7 +270,7 @@ class TKovGameEngine : public IKovScriptHost {
     // The stack holder and the discard slot glide onto the screen, or off it when leaving.
     void CreateGamePlayElemetsEffect(bool leaving);
 
-    // ---- Piece catalogue (game/CatalogueLoad.cpp) ----
+    // ---- Piece catalogue (game/form/CatalogueLoad.cpp) ----
     void LoadCatalogue(const std::string& prefix);
     void LoadComplexFishkaTypes(const std::string& name);
     void LoadFishcombinations(const std::string& name);
@@ -267,8 +284,6 @@ class TKovGameEngine : public IKovScriptHost {
     // Offsets of the pictures drawn around a plate, from the pictures' sizes (start-up).
     void CalcPictureOffsets();
     TPoint OreolOffset, ShadowOffset;
-    TPoint CatBubbleOffset;
-    std::array<TPoint, 6> CatMindHalfSizes{};  // the cat's six magic pictures
 
     // ---- Operations of subsystems still to come (empty until built) ----
     void LoadHighScores();
@@ -303,7 +318,7 @@ class TKovGameEngine : public IKovScriptHost {
     // Demo recording of one event ("<MouseLDown>" ...).
     void RecordDemoEvent(const std::string& event);
 
-    // ---- Level file and placement rules (game/LevelLoad.cpp, game/Placement.cpp) ----
+    // ---- Level file (game/form/LevelLoad.cpp) and placement (game/form/PlacementEngine.cpp) ----
     void ClearLevel();
     // Loads a level of the working archive, plain or enciphered with the level key. False when
     // the archive lacks it, it does not become plain text or its checks refuse it (the caller
@@ -330,7 +345,7 @@ class TKovGameEngine : public IKovScriptHost {
     // Forward calls of the level load and placement, empty until their subsystems land.
     void ShowGameHint(const std::string& name, int32_t x, int32_t y);
 
-    // ---- Layers, level completion and score (game/LayersEngine.cpp) ----
+    // ---- Layers, level completion and score (game/form/LayersEngine.cpp) ----
     bool AllFragsUnderLayerComplete(int32_t layer) const;
     // After every laid piece: a full layer is closed, starts its fall and opens the next one.
     void CheckLevelComplete();
@@ -358,7 +373,7 @@ class TKovGameEngine : public IKovScriptHost {
     // The scene-1 tutorial's step once a layer has finished falling.
     void TutorialStepAfterLayerFall();
 
-    // ---- Bonuses and the cat's magic (game/Bonuses.cpp, game/CatMagic.cpp) ----
+    // ---- Bonuses and the cat's magic (game/form/BonusesEngine.cpp, game/form/CatMagic.cpp) ----
     // Perhaps places one bonus on a free frag of an open layer.
     void BornBonus();
     void DeleteBonus(int32_t index);
@@ -370,10 +385,20 @@ class TKovGameEngine : public IKovScriptHost {
     void changeCatMind();
     // The player clicked the idle cat: the offered magic is cast.
     void MakeCatMind();
+    // The six magics. Bomb: the stack explodes from the top, one piece every 70 ms. Colors: the
+    // pieces on the board are painted anew. DropSection: the discard slot takes pieces without
+    // cooling for 20 s. Score: 100, 200 or 300 points. Star: the stack's pieces become stars.
+    // Rain: drops colour pieces on the board.
+    void CastBombMagic();
+    void CastColorsMagic();
+    void CastDropSectionMagic();
+    void CastScoreMagic();
+    void CastStarMagic();
+    void CastRainMagic();
     // The end of one raindrop of the Rain magic: "layer frag colour".
     void SetFishkaNumberCallback(const std::string& text);
 
-    // ---- The cat's moods (game/CatMood.cpp) ----
+    // ---- The cat's moods (game/form/CatMood.cpp) ----
     // The six mood effects, the cat at (500, 450) and idle (start-up).
     void MakeCatEffects();
     // Switches the cat's mood now (delay -1) or schedules it delay ms later.
@@ -394,10 +419,15 @@ class TKovGameEngine : public IKovScriptHost {
     void KeepCatPicture(const std::string& name);
     // The picture's entry of the archive's cat picture table (read once); nullptr when unlisted.
     const TCatPictureInfo* CatPictureInfo(const std::string& name);
-    std::optional<std::vector<TCatPictureInfo>> CatPictureTable;
-    std::set<std::string> CatPicturesMissing;  // reported once each
+    // What drawing the cat needs besides its moods.
+    struct TCatView {
+        TPoint BubbleOffset;                    // the offer's bubble from the cat (start-up)
+        std::array<TPoint, 6> MindHalfSizes{};  // the six magic pictures (start-up)
+        std::optional<std::vector<TCatPictureInfo>> PictureTable;  // read once
+        std::set<std::string> PicturesMissing;                     // reported once each
+    } CatView;
 
-    // ---- Stack of waiting pieces (game/StackEngine.cpp) ----
+    // ---- Stack of waiting pieces (game/form/StackEngine.cpp) ----
     // Deals one piece: its type drawn by weight (fishType -1) or given with its kind, its colour
     // drawn by weight (number -1) or given. False only for a full stack in Normal mode.
     bool NewFishkaInSteck(int32_t fishType, int32_t number, int32_t kind);
@@ -426,15 +456,27 @@ class TKovGameEngine : public IKovScriptHost {
     bool DemoPlaying = false;
     bool DemoRecording = false;
 
-    // ---- Play clicks and the game-play timer (game/PlayClicks.cpp) ----
+    // ---- Play clicks and the game-play timer (game/form/PlayClicks.cpp) ----
     void LeftMouseDownInGamePlay(int32_t x, int32_t y);
+    // With the hand empty: the piece under the point leaves the stack for the hand (a bomb goes
+    // off instead), as far as the tutorial allows.
+    void TakeFishkaFromSteck(int32_t x, int32_t y);
+    // With a piece in the hand: into the discard slot, back into the stack, or onto the board.
+    void DropHeldFishka(int32_t x, int32_t y);
+    // The one way a piece is laid on the board, by a click or by a star's landing: it takes its
+    // place (top-left corner), its components occupy the frags (the simple type each frag
+    // takes), a bonus there is collected, a colour group scores, the piece scores (not a star),
+    // a full layer closes, the lights and the board are drawn anew.
+    enum TLaying { lyPiece, lyStar };
+    void LayFishka(int32_t piece, int32_t layer, const TIntegers& frags, const TIntegers& types,
+                   TPoint topLeft, TLaying laying);
     void PutfishkaInOtboynic();
     void PutStarFishka();
     void TickGamePlayTimer(uint32_t now);
     // The cat can be asked for its magic at the point: it is idle and the point lies in its areas.
     bool CatClickable(int32_t x, int32_t y) const;
 
-    // ---- Starting a level (game/LevelStart.cpp) ----
+    // ---- Starting a level (game/form/LevelStart.cpp) ----
     // Fills TGame::LevelFiles from the scene file "Scene" + number + ".xml" (in developer mode
     // --scene N replaces the number).
     void LoadScene(int32_t number);
@@ -541,12 +583,18 @@ class TKovGameEngine : public IKovScriptHost {
         int32_t X = 0, Y = 0;
         bool Big = false, Spare = false;
     };
-    std::vector<TPathPoint> PathPoints;
     // Done, current, to come.
     static constexpr std::array<const char*, 3> kMapPointPictures{
         "MapPointDone.png", "MapPointNow.png", "MapPoint.png"};
-    std::array<TPoint, 3> MapPointOffsets{};
-    int32_t SceneFinishNextTick = 0;
+    struct TMapView {
+        std::vector<TPathPoint> PathPoints;
+        std::array<TPoint, 3> PointOffsets{};  // of the three point pictures
+        int32_t SceneFinishNextTick = 0;       // the finished scene's next swing step
+        // The coming level's comment frame: the fade's start (-1 none) and its alpha as last
+        // set.
+        int32_t CatThinkStart = -1;
+        int32_t CatThinkAlpha = 0;
+    } Map;
 
     // ---- The title and the map's comment frame (meta/TitleAnimation.cpp) ----
     // The title fish, spread over one period (start-up).
@@ -560,14 +608,15 @@ class TKovGameEngine : public IKovScriptHost {
     void DrawTitleStandIn();
     // "WTitle" is the top window; until the interface shows windows, the title state counts.
     bool TitleWindowOnTop() const;
-    TTitleFishes TitleFishes{};
+    struct TTitleView {
+        TTitleFishes Fishes{};
+        double FishSpeed = kTitleFishDefaultSpeed;  // Page Up / Page Down change it by 10
+    } Title;
     // On entering the map: the coming level's comment frame, hidden, starts fading in a second
     // later (state gsMap).
     void MakeCatThinkOnMap();
     void TickCatThinkTimer(uint32_t now);
     std::string CatThinkFrameName() const;
-    int32_t CatThinkStart = -1;  // the fade's start, -1 none
-    int32_t CatThinkAlpha = 0;   // the frame's alpha as last set
     // --show title|map N: the screen to stay on after start-up.
     void ShowCommandLineScreen();
 
@@ -575,7 +624,6 @@ class TKovGameEngine : public IKovScriptHost {
     void DeveloperKey(uint16_t key, uint32_t shift);
     // F9: every surface's name, file and size (width x height x 4) into "CurrentSurfaces.log".
     void WriteSurfacesLog();
-    double TitleFishSpeed = kTitleFishDefaultSpeed;  // Page Up / Page Down change it by 10
 
     // ---- Harness ----
     uint32_t ScriptNow() const override;
@@ -596,8 +644,10 @@ class TKovGameEngine : public IKovScriptHost {
     static constexpr const char* kEffectViewName = "EffectView";
     void ScriptEffect(const std::string& name, int32_t x, int32_t y) override;
     void DrawEffectView();
-    // --frame-hashes: a line with the state and a hash of "MemorySurface" after every frame.
+    // --frame-hashes: a line with the state and a hash of "MemorySurface" after every frame. The
+    // file appears whole when the run ends (CommitFrameHashes), or not at all.
     void WriteFrameHash();
+    void CommitFrameHashes();
     // Hands one platform event to its handler.
     void DispatchEvent(const TKovEvent& event);
     bool DeveloperMode() const;
@@ -623,7 +673,7 @@ class TKovGameEngine : public IKovScriptHost {
     bool displayReady_ = false;
     std::deque<int32_t> posted_;  // private messages to the application window
     int exitCode_ = 0;
-    std::unique_ptr<std::ofstream> frameHashes_;
+    std::unique_ptr<TSafeFileWriter> frameHashes_;  // committed when the run ends
 
     friend class TKovGameEngineTestAccess;
 };

@@ -4,8 +4,8 @@
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
 #include "game/Bonuses.h"
-#include "shell/KovGameEngine.h"
 #include "shell/FrameSurfaces.h"
+#include "shell/KovGameEngine.h"
 
 void TKovGameEngine::InvalidateWholeScreen() {
     InvalidRects.assign(1, kScreenRectInclusive);
@@ -30,20 +30,22 @@ void TKovGameEngine::AppIdle(bool& done) {
         throw;
     }
     PresentRedrawRects();
-    LastFrameShown = !RedrawRects.empty();
+    Stats.LastFrameShown = !RedrawRects.empty();
     PrevMousePos = MousePos;
     RedrawRects.clear();
     InvalidRects.clear();
     uint32_t tick = TickCount();
-    if (tick - FpsTime > 1000) {
-        FpsTime = tick;
-        Fps = static_cast<uint32_t>(FrameCount);
-        if (DeveloperMode()) platform_.SetCaption("FPS:" + FormatGeneral(Fps, 3) + MousePosText);
-        AverageFps = (AverageFps * FpsSamples + Fps) / (FpsSamples + 1);
-        ++FpsSamples;
-        FrameCount = 0;
+    if (tick - Stats.FpsTime > 1000) {
+        Stats.FpsTime = tick;
+        Stats.Fps = static_cast<uint32_t>(Stats.FrameCount);
+        if (DeveloperMode())
+            platform_.SetCaption("FPS:" + FormatGeneral(Stats.Fps, 3) + MousePosText);
+        Stats.AverageFps =
+            (Stats.AverageFps * Stats.FpsSamples + Stats.Fps) / (Stats.FpsSamples + 1);
+        ++Stats.FpsSamples;
+        Stats.FrameCount = 0;
     }
-    PrevFrameTime = FrameNow;
+    Stats.PrevFrameTime = FrameNow;
 }
 
 void TKovGameEngine::TickTimer(uint32_t now) {
@@ -98,7 +100,7 @@ void TKovGameEngine::ResumeGameTime() {
     if (d <= 0) return;
     // Nothing of the play moved during the pause, so everything it holds moves on by the whole
     // pause: the board's timed events, the bonuses, the cat's offer and moods, and the effects.
-    ShiftPlayTimeStamps(Game, Level, Fishkas, d);
+    ShiftPlayTimeStamps(Play, d);
     ShiftPlayEffects(static_cast<uint32_t>(d));
 }
 

@@ -12,15 +12,30 @@
 #include "data/KovStrings.h"
 #include "data/MemoryStream.h"
 #include "data/SFunctions.h"
+#include "data/SafeFile.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
 const char* const kOptions = "Options";
+
+// Reads the options file into ini. One that is there but cannot be read is moved aside (and the
+// log says where), so that the next save writes a fresh file instead of replacing what the
+// player may still want back. False when it could not even be moved: then it must not be written.
+bool LoadOptionsFile(TIniFile& ini, const std::string& fileName) {
+    if (ini.Load(fileName) != TFileRead::Unreadable) return true;
+    const std::string aside = SetFileAside(fileName);
+    if (aside.empty()) {
+        WriteLog("The options file " + fileName + " can not be read nor moved aside; it is kept");
+        return false;
+    }
+    WriteLog("The options file " + fileName + " can not be read; it is kept as " + aside);
+    return true;
 }
+}  // namespace
 
 void TKovGameEngine::LoadOptions() {
     TIniFile ini;
-    ini.Load(GamePath(AppPath, "options.cfg"));
+    LoadOptionsFile(ini, GamePath(AppPath, "options.cfg"));
     ScreenWidth = ini.ReadInteger(kOptions, "ScreenWidth", 800);
     ScreenHeight = ini.ReadInteger(kOptions, "ScreenHeight", 600);
     BitsPerPixel = ini.ReadInteger(kOptions, "BitsPerPixel", 32);
@@ -44,7 +59,7 @@ void TKovGameEngine::LoadOptions() {
 void TKovGameEngine::SaveOptions() {
     std::string fileName = GamePath(AppPath, "options.cfg");
     TIniFile ini;
-    ini.Load(fileName);
+    if (!LoadOptionsFile(ini, fileName)) return;
     ini.WriteString("Version", "Build", "104");
     ini.WriteString(kOptions, "PlayerName", PlayerName);
     ini.WriteInteger(kOptions, "SoundVolume", SoundVolume);

@@ -21,10 +21,8 @@ std::vector<std::string> ListLines(std::string_view text) {
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string_view::npos) continue;
-        size_t last = line.find_last_not_of(" \t\r");
-        lines.emplace_back(line.substr(first, last - first + 1));
+        line = TrimView(line);
+        if (!line.empty()) lines.emplace_back(line);
     }
     return lines;
 }

@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "data/KovLog.h"
-#include "game/ScreenEffectList.h"
 #include "game/Layers.h"
+#include "game/ScreenEffectList.h"
 #include "game/Stack.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
-// A time stamp is due once it is set (greater than 0) and earlier than the frame's tick count.
-bool Due(int32_t stamp, uint32_t frameNow) {
-    return stamp > 0 && stamp < static_cast<int32_t>(frameNow);
-}
-
 uint32_t StartOf(int32_t startTime, uint32_t frameNow) {
     return startTime == -1 ? frameNow : static_cast<uint32_t>(startTime);
 }
@@ -189,9 +184,9 @@ void TKovGameEngine::TickScreenEffects(TScreenEffects& list, uint32_t now) {
             }
             const bool timeOver = e.Effect->Finished && e.Effect->HasLifetime() &&
                                   e.Effect->Age() >= e.Effect->Lifetime();
-            bool finished = e.Effect->Finished || Due(e.EndTime, FrameNow);
+            bool finished = e.Effect->Finished || DueIfSet(e.EndTime, FrameNow);
             if (finished && e.RepeatDelay <= 0) {
-                if (timeOver && !Due(e.EndTime, FrameNow))
+                if (timeOver && !DueIfSet(e.EndTime, FrameNow))
                     RetireScreenEffect(list, i);
                 else
                     DeleteKovScreenEffect(list, static_cast<int32_t>(i));
@@ -205,7 +200,7 @@ void TKovGameEngine::TickScreenEffects(TScreenEffects& list, uint32_t now) {
         ++i;
     }
     for (TPartEffect& e : list) {
-        if (e.Active || !e.Effect || !Due(e.RestartTime, FrameNow)) continue;
+        if (e.Active || !e.Effect || !DueIfSet(e.RestartTime, FrameNow)) continue;
         e.Effect->StartEffect(FrameNow);
         e.Active = 1;
         e.RestartTime = -1;

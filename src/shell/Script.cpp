@@ -1,6 +1,5 @@
 #include "shell/Script.h"
 
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -24,9 +23,7 @@ struct TLineReader {
     }
     int32_t Int(const std::string& text) const {
         int32_t v = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (ec != std::errc() || end != text.data() + text.size())
-            Fail("\"" + text + "\" is not a whole number");
+        if (!ParseInteger(text, v)) Fail("\"" + text + "\" is not a whole number");
         return v;
     }
     int32_t Coordinate(const std::string& text, int32_t limit) const {
@@ -56,10 +53,9 @@ uint16_t KeyByName(const std::string& name) {
     if (SameText(name, "Down")) return vkDown;
     if (SameText(name, "Home")) return vkHome;
     if (SameText(name, "End")) return vkEnd;
-    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
+    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') && IsDecimalDigit(name[1])) {
         int n = 0;
-        auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
-        if (ec == std::errc() && end == name.data() + name.size() && n >= 1 && n <= 12)
+        if (ParseInteger(std::string_view(name).substr(1), n) && n >= 1 && n <= 12)
             return static_cast<uint16_t>(vkF1 + n - 1);
     }
     if (name.size() == 1) {
@@ -192,14 +188,12 @@ TKovScript TKovScript::Parse(const std::string& text, const std::string& name) {
         } else if (op == "text") {
             // Everything after the command word, as typed.
             size_t at = body.find("text");
-            std::string typed = body.substr(at + 4);
-            size_t first = typed.find_first_not_of(" \t");
-            size_t last = typed.find_last_not_of(" \t\r");
-            if (first == std::string::npos) r.Fail("\"text\" needs a string");
+            const std::string_view typed = TrimView(std::string_view(body).substr(at + 4));
+            if (typed.empty()) r.Fail("\"text\" needs a string");
             c.Op = TOp::Events;
             TKovEvent e;
             e.Kind = TKovEventKind::TextInput;
-            e.Text = typed.substr(first, last - first + 1);
+            e.Text = std::string(typed);
             c.Events.push_back(e);
         } else if (op == "focus") {
             need(1, 1);

@@ -28,22 +28,22 @@ void TKovGameEngine::LoadAllMusic() {
         }
         const TMemoryStream& stream = *Folder->MemFiles[static_cast<size_t>(i)].Stream;
         LoadMusicFromStream(*Audio, stream.Memory(), stream.Size(), name, suffix == "ogg" ? 0 : 1,
-                            MusicList);
+                            Music.List);
     }
 }
 
 void TKovGameEngine::PlaySound(const std::string& name) {
-    PlayFromList(*Audio, name, MusicList, MusicVolume, SoundVolume, 0, CurrentMusic, 1000);
+    PlayFromList(*Audio, name, Music.List, MusicVolume, SoundVolume, 0, Music.Current, 1000);
 }
 
 void TKovGameEngine::ChangeMusic(const std::string& name, int32_t fadeOut, int32_t slideIn,
                                  int32_t position, int32_t delay) {
-    uint32_t handle = MusicHandle(CurrentMusic, MusicList);
+    uint32_t handle = MusicHandle(Music.Current, Music.List);
     if (handle != 0) Audio->ChannelSlideVolume(handle, 0, fadeOut);
-    PendingMusic = name;
-    PendingMusicTime = static_cast<int32_t>(TickCount()) + fadeOut + delay;
-    PendingMusicSlide = slideIn;
-    PendingMusicPosition = static_cast<uint16_t>(position);
+    Music.Pending = name;
+    Music.PendingTime = static_cast<int32_t>(TickCount()) + fadeOut + delay;
+    Music.PendingSlide = slideIn;
+    Music.PendingPosition = static_cast<uint16_t>(position);
 }
 
 void TKovGameEngine::AddSoundEffect(const std::string& name, int32_t start, uint8_t repeating,
@@ -61,11 +61,11 @@ void TKovGameEngine::AddSoundEffect(const std::string& name, int32_t start, uint
 
 void TKovGameEngine::TickMusicTimer(uint32_t now) {
     KovGuard("Exception error in TKovGameEngine.TickMusicTimer!", [&] {
-        if (PendingMusicTime != -1 && static_cast<int32_t>(now) > PendingMusicTime) {
-            PendingMusicTime = -1;
-            StopMusic(*Audio, MusicList, false);
-            PlayFromList(*Audio, PendingMusic, MusicList, MusicVolume, SoundVolume,
-                         PendingMusicPosition, CurrentMusic, PendingMusicSlide);
+        if (Music.PendingTime != -1 && static_cast<int32_t>(now) > Music.PendingTime) {
+            Music.PendingTime = -1;
+            StopMusic(*Audio, Music.List, false);
+            PlayFromList(*Audio, Music.Pending, Music.List, MusicVolume, SoundVolume,
+                         Music.PendingPosition, Music.Current, Music.PendingSlide);
         }
         // A stamp is due when it is negative or earlier than the frame's tick count.
         auto due = [this](int32_t stamp) {
@@ -106,7 +106,7 @@ void TKovGameEngine::ChangeVolumes(int32_t musicVolume, int32_t soundVolume) {
     SoundVolume = soundVolume;
     Audio->SetGlobalVolumes(MusicVolume, SoundVolume);
     if (wasSilent && MusicVolume != 0) {
-        uint32_t handle = MusicHandle(CurrentMusic, MusicList);
+        uint32_t handle = MusicHandle(Music.Current, Music.List);
         if (handle != 0) {
             // The module never started while silent: its own volume is still full.
             Audio->ChannelSetVolume(handle, 100);
@@ -124,6 +124,6 @@ void TKovGameEngine::ResumeSound() {
 }
 
 void TKovGameEngine::FreeAllMusic() {
-    while (!MusicList.empty()) DeleteMusic(*Audio, 0, MusicList);
+    while (!Music.List.empty()) DeleteMusic(*Audio, 0, Music.List);
     Audio->Stop();
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/KovLog.h"
+#include "data/SafeFile.h"
 #include "game/GameStateJson.h"
 #include "game/Stack.h"
 #include "shell/KovGameEngine.h"
@@ -47,13 +48,13 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
                                {"pausePeriod", e.PausePeriod},
                                {"windowStart", e.WindowStart}});
     json playing = json::array();
-    for (const TOneMusic& m : MusicList)
+    for (const TOneMusic& m : Music.List)
         if (m.Handle != 0 && Audio->Playbacks(m.Handle) > 0) playing.push_back(m.Name);
     json sound = {
         {"soundOk", SoundOk},
-        {"currentMusic", CurrentMusic},
-        {"pendingMusic", PendingMusicTime == -1 ? std::string() : PendingMusic},
-        {"pendingMusicTime", PendingMusicTime},
+        {"currentMusic", Music.Current},
+        {"pendingMusic", Music.PendingTime == -1 ? std::string() : Music.Pending},
+        {"pendingMusicTime", Music.PendingTime},
         {"playing", playing},
         {"timedSounds", timedSounds},
         {"musicVolume", MusicVolume},
@@ -70,7 +71,7 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
     json display = {
         {"surfaceMode", SurfEngine ? SurfEngine->FormatName : std::string()},
         {"bitsPerPixel", SurfEngine ? SurfEngine->BitCount : 0},
-        {"lastFrameUploadBytes", LastFrameUploadBytes},
+        {"lastFrameUploadBytes", Stats.LastFrameUploadBytes},
         {"uploadedBytes", platform_.UploadedBytes()},
         {"surfaces", surfaces},
     };
@@ -84,7 +85,7 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"mode", Game.Mode},
         {"frameNow", FrameNow},
         {"gamePaused", GamePaused},
-        {"fps", Fps},
+        {"fps", Stats.Fps},
         {"fullScreenMode", FullScreenMode},
         {"draggedFishka", DraggedFishka},
         {"mouse", {MousePos.X, MousePos.Y}},
@@ -170,8 +171,8 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
     };
     // The title's fish, row A then row B, and the map's comment frame of the coming level.
     json fishes = json::array();
-    for (size_t row = 0; row < TitleFishes.size(); ++row)
-        for (const TTitleFish& f : TitleFishes[row])
+    for (size_t row = 0; row < Title.Fishes.size(); ++row)
+        for (const TTitleFish& f : Title.Fishes[row])
             fishes.push_back({{"row", row},
                               {"x", f.X},
                               {"y", f.Y},
@@ -179,9 +180,10 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
                               {"variant", f.Variant},
                               {"colour", f.Colour}});
     state["title"] = {
-        {"fishSpeed", TitleFishSpeed}, {"catHover", Game.Cat.Hover}, {"fishes", fishes}};
-    state["mapComment"] = {
-        {"frame", CatThinkFrameName()}, {"fadeStart", CatThinkStart}, {"alpha", CatThinkAlpha}};
+        {"fishSpeed", Title.FishSpeed}, {"catHover", Game.Cat.Hover}, {"fishes", fishes}};
+    state["mapComment"] = {{"frame", CatThinkFrameName()},
+                           {"fadeStart", Map.CatThinkStart},
+                           {"alpha", Map.CatThinkAlpha}};
     // The running screen effects of both lists, in drawing order.
     auto effects = [](const TScreenEffects& list) {
         json out = json::array();
@@ -198,18 +200,11 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
     state["screenEffects"] = effects(Game.ScreenEffects);
     state["levelEffects"] = effects(Level.LevelEffects);
     // Broken rules between pieces, stack, hand and layers; empty when all is well.
-    state["pieceFaults"] =
-        PieceInvariantFaults(Catalogue, Game, Level, Fishkas, Steck, DraggedFishka);
-    // Written beside the target and renamed, so a reader never sees half a file.
-    std::string temp = fileName + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << state.dump(2) << "\n";
-        if (!out) {
-            WriteLog("Script: can not write the state " + fileName);
-            return;
-        }
+    state["pieceFaults"] = PieceInvariantFaults(Catalogue, Play);
+    // Through the crash-safe writer, so a reader never sees half a file.
+    try {
+        WriteFileSafely(fileName, state.dump(2) + "\n");
+    } catch (const std::exception& e) {
+        WriteLog("Script: can not write the state " + fileName + ": " + e.what());
     }
-    if (std::rename(temp.c_str(), fileName.c_str()) != 0)
-        WriteLog("Script: can not write the state " + fileName);
 }

@@ -120,7 +120,7 @@ TRect TKovForm::DrawBounds() const {
     TKovNestingGuard guard;
     if (guard.TooDeep()) return bounds;
     for (const TKovInterfaceObject* child : Children)
-        bounds = BoundsUnion(bounds, child->DrawBounds());
+        bounds = UnionRect(bounds, child->DrawBounds());
     return bounds;
 }
 

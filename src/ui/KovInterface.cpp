@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/KovLog.h"
+#include "data/KovStrings.h"
 #include "render/KovGraphic.h"
 #include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
@@ -33,17 +34,6 @@ const char* const kHAlignNames[] = {"haNone", "haLeft", "haCenter", "haRight", "
 const char* const kVAlignNames[] = {"vaNone", "vaTop", "vaCenter", "vaBottom", "vaJustify"};
 
 }  // namespace
-
-bool RectEmpty(const TRect& r) {
-    return r.Right <= r.Left || r.Bottom <= r.Top;
-}
-
-TRect BoundsUnion(const TRect& a, const TRect& b) {
-    if (RectEmpty(a)) return b;
-    if (RectEmpty(b)) return a;
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
-}
 
 // ---- The widget base --------------------------------------------------------------------------
 
@@ -129,7 +119,7 @@ TRect TKovInterfaceObject::PictureBounds(const std::string& picture) const {
 }
 
 TRect TKovInterfaceObject::DrawBounds() const {
-    return BoundsUnion(ScreenRect(), PictureBounds(Picture));
+    return UnionRect(ScreenRect(), PictureBounds(Picture));
 }
 
 bool TKovInterfaceObject::Contains(int32_t mouseX, int32_t mouseY) const {
@@ -475,7 +465,7 @@ TMovingPics ParseMovingPics(const std::string& text, IKovGraphic* graphic, const
         if (end == std::string::npos) end = text.size();
         std::string_view item(text.data() + start, end - start);
         start = end + 1;
-        if (item.find_first_not_of(" \t\r\n") == std::string_view::npos) continue;
+        if (TrimView(item).empty()) continue;
         TMovingPic pic;
         int32_t* numbers[] = {&pic.Frames, &pic.FrameTime, &pic.Pause};
         size_t from = 0;
@@ -625,8 +615,8 @@ TRect TKovMoving::DrawBounds() const {
     for (const TMovingPic& pic : Pics)
         if (!pic.FrameRects.empty()) {
             const TRect& f = pic.FrameRects[0];
-            bounds = BoundsUnion(bounds, MakeRect(int64_t{X} + PictureX, int64_t{Y} + PictureY,
-                                                  int64_t{f.Right} + 1, int64_t{f.Bottom} + 1));
+            bounds = UnionRect(bounds, MakeRect(int64_t{X} + PictureX, int64_t{Y} + PictureY,
+                                                int64_t{f.Right} + 1, int64_t{f.Bottom} + 1));
         }
     return bounds;
 }

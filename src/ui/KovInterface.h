@@ -168,10 +168,6 @@ class TKovInterfaceObject : public TKovObject {
 // Registers every widget class in the game's order, after TKovObject and TKovFont.
 void RegisterInterfaceClasses();
 
-// The smallest rectangle holding both (right and bottom excluded); an empty one adds nothing.
-TRect BoundsUnion(const TRect& a, const TRect& b);
-bool RectEmpty(const TRect& r);
-
 // ---- Focus ------------------------------------------------------------------------------------
 
 class TKovFocusedObject : public TKovInterfaceObject {

@@ -60,7 +60,7 @@ TKovFont* TKovLabel::Font() const {
 // the old look is drawn again too.
 void TKovLabel::SetCaption(const std::string& utf8) {
     MarkChanged();
-    Caption = Utf8ToWide(utf8);
+    Caption = Utf8ToUtf16(utf8);
 }
 
 std::string TKovLabel::GetCaption() const {
@@ -167,8 +167,8 @@ std::string TKovLabel::GetPictures() const {
 
 TRect TKovLabel::DrawBounds() const {
     TRect bounds = TKovInterfaceObject::DrawBounds();
-    bounds = BoundsUnion(bounds, PictureBounds(MouseOverPicture));
-    bounds = BoundsUnion(bounds, PictureBounds(MouseDownPicture));
+    bounds = UnionRect(bounds, PictureBounds(MouseOverPicture));
+    bounds = UnionRect(bounds, PictureBounds(MouseDownPicture));
     const TKovFont* font = Font();
     if (font && !Caption.empty() && Width > 0 && Height > 0) {
         const TPoint at = TextOffset();
@@ -176,7 +176,7 @@ TRect TKovLabel::DrawBounds() const {
         for (int pressed = 0; pressed < 2; ++pressed) {
             const int64_t x = int64_t{X} + at.X + (pressed ? TextDownShiftLeft : 0);
             const int64_t y = int64_t{Y} + at.Y + (pressed ? TextDownShiftTop : 0);
-            bounds = BoundsUnion(
+            bounds = UnionRect(
                 bounds, {Saturate(x), Saturate(y), Saturate(x + w), Saturate(y + font->Height)});
         }
     }

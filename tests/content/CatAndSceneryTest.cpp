@@ -18,16 +18,14 @@
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
 #include "scenery/Scenery.h"
+#include "support/Files.h"
 
 namespace {
 
 const std::filesystem::path kRoot = std::filesystem::path(ZV_TEST_DATA_DIR) / ".." / "..";
 
 std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadWholeFile(path);
 }
 
 std::string Match(const std::string& text, const std::string& pattern) {
@@ -71,7 +69,9 @@ Size PictureSize(std::string_view view) {
 class Scenery : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(ZV_GAME_ARCHIVE)) GTEST_SKIP() << "no packed archive";
+        // The build always packs it: without it the test fails, never passes unseen.
+        ASSERT_TRUE(std::filesystem::exists(ZV_GAME_ARCHIVE))
+            << "no packed archive " << ZV_GAME_ARCHIVE;
         archive_ = std::make_unique<TFileFolder>(ZV_GAME_ARCHIVE);
     }
 

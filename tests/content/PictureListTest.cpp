@@ -14,6 +14,7 @@
 
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ const std::set<std::string> kLoadedByTheCat = {
 };
 
 std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadWholeFile(path);
 }
 
 std::vector<std::string> ListNames() {
@@ -94,7 +92,9 @@ std::set<std::string> PictureNamesIn(const std::string& text, const char* extens
 class PictureList : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(ZV_GAME_ARCHIVE)) GTEST_SKIP() << "no packed archive";
+        // The build always packs it: without it the test fails, never passes unseen.
+        ASSERT_TRUE(std::filesystem::exists(ZV_GAME_ARCHIVE))
+            << "no packed archive " << ZV_GAME_ARCHIVE;
         archive_ = std::make_unique<TFileFolder>(ZV_GAME_ARCHIVE);
     }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sound/SoundSynth.h"
+#include "support/Files.h"
 
 // The archive reader may be missing from a tree that has no archive yet; then the files are
 // read as generated.
@@ -88,8 +89,8 @@ const ModuleCase kModules[] = {
 };
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = ReadWholeFile(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 // The bytes of an entry: from the packed archive when there is one, else as generated.
@@ -344,7 +345,8 @@ TEST_F(SoundSetTest, TitleMusicSoundsFromEveryOrderTheGameMayStartAt) {
 }
 
 TEST_F(SoundSetTest, TheArchiveHoldsEverySoundAndModule) {
-    if (!source_->HasArchive()) GTEST_SKIP() << "game.zxc is not packed in this build";
+    // The build always packs it: without it the test fails, never passes unseen.
+    ASSERT_TRUE(source_->HasArchive()) << "no packed archive " << ZV_GAME_ARCHIVE;
     for (const SoundCase& c : kSounds) EXPECT_TRUE(source_->Holds(c.name)) << c.name;
     for (const ModuleCase& c : kModules) EXPECT_TRUE(source_->Holds(c.name)) << c.name;
 }

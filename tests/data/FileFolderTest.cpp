@@ -9,6 +9,8 @@
 
 #include "data/FileFolder.h"
 #include "data/KovStrings.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -16,22 +18,9 @@ namespace fs = std::filesystem;
 
 class FileFolderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("zv_folder_") + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -74,7 +63,8 @@ class FileFolderTest : public ::testing::Test {
         return e;
     }
 
-    fs::path dir_;
+    TScratchFolder scratch_;
+    const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(FileFolderTest, EmptyArchiveIsExactlyTheEightHeaderBytes) {

@@ -1,7 +1,6 @@
 // Image scripts: each command, and every hostile number a script can hold.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,17 +8,13 @@
 #include "ImageTestSupport.h"
 #include "data/FileFolder.h"
 #include "data/ImageScript.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 class ImageScript : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("zv_") + info->test_suite_name() + "_" + info->name() + "_" +
-                std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
         // Built in memory only; never saved.
         folder_ = TFileFolder::CreateNew((dir_ / "scripts.zxc").string());
         // A 4 x 4 opaque picture of one colour, a 6 x 5 picture with alpha, a smooth 8 x 8.
@@ -33,9 +28,6 @@ class ImageScript : public ::testing::Test {
         folder_->AddFile("Glass.png", 2, WritePng(TestPicture(6, 5, 4), PNG_FORMAT_RGBA));
         folder_->AddFile("Smooth.png", 2, WritePng(TestPicture(8, 8, 3), PNG_FORMAT_RGB));
         folder_->AddFile("Broken.png", 2, TMemoryStream(std::string_view("no picture")));
-    }
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
     }
 
     TScriptImage Run(const std::string& script, std::string* name = nullptr) {
@@ -54,7 +46,8 @@ class ImageScript : public ::testing::Test {
         return image.Alpha[static_cast<size_t>(y) * image.Width + x];
     }
 
-    std::filesystem::path dir_;
+    TScratchFolder scratch_;
+    const std::filesystem::path dir_ = scratch_.Path();
     std::unique_ptr<TFileFolder> folder_;
 };
 

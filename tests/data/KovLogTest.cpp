@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "data/KovLog.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -29,28 +31,14 @@ INSTANTIATE_TEST_SUITE_P(Stamps, LogStamp,
 class LogFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zvlog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        saved_ = KovLogConfig();
         KovLogConfig().AppPath = dir_.string() + "/";
         KovLogConfig().ProgramName = "ZorvanOne";
         KovLogConfig().StartTick = 1000;
         KovLogConfig().TickCount = [this] { return now_; };
     }
-    void TearDown() override {
-        KovLogConfig() = saved_;
-        std::filesystem::remove_all(dir_);
-    }
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::filesystem::path dir_;
-    TKovLogConfig saved_;
+    std::string Read(const std::string& name) { return ReadWholeFile(dir_ / name); }
+    TScratchFolder scratch_;
+    const std::filesystem::path dir_ = scratch_.Path();
     uint32_t now_ = 1000;
 };
 

@@ -8,6 +8,8 @@
 
 #include "data/KovLog.h"
 #include "data/KovParser.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -43,28 +45,9 @@ std::string DumpOf(const std::string& text) {
 // The parser reports bad markup in the log: point the log at a scratch folder and read it back.
 class XmlTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        saved_ = KovLogConfig();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zv_xml_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        KovLogConfig().AppPath = dir_.string() + "/";
-        KovLogConfig().TickCount = nullptr;
-    }
-    void TearDown() override {
-        KovLogConfig() = saved_;
-        std::filesystem::remove_all(dir_);
-    }
-    std::string LogText() const {
-        std::ifstream in(dir_ / (KovLogConfig().ProgramName + ".log"), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::filesystem::path dir_;
-    TKovLogConfig saved_;
+    std::string LogText() const { return ReadTestLog(); }
+    TScratchFolder scratch_;
+    const std::filesystem::path dir_ = scratch_.Path();
 };
 
 struct TTypifyCase {

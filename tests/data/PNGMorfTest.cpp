@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "data/FileFolder.h"
 #include "data/ImageScript.h"
 #include "data/PNGMorf.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -19,16 +19,6 @@ namespace fs = std::filesystem;
 
 class PNGMorfTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("zv_morf_") + info->name() + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     struct TEntry {
@@ -42,7 +32,8 @@ class PNGMorfTest : public ::testing::Test {
         return Path(name);
     }
 
-    fs::path dir_;
+    TScratchFolder scratch_;
+    const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(PNGMorfTest, FirstRunCopiesEveryEntryWithItsNameAndKindIntoNewFolders) {

@@ -103,15 +103,20 @@ TEST_F(DirtyRectangles, TheEventsOfPlayLeaveNothingBehind) {
 }
 
 TEST_F(DirtyRectangles, TheCatsBubbleComingLitUpAndGoingLeavesNothingBehind) {
-    // The idle cat offers its magic after 33 s of idling; the pointer over it lights it up; the
-    // offer fades out after 30 s.
+    // The idle cat offers its magic when its idle mood begins again (after 33 s of idling; the
+    // developer key brings that forward); the pointer over it lights it up; the offer fades out
+    // in the last half second of its time (brought forward to a second from then).
+    DeveloperOptions();
     ExpectSameFrames(
-        "wait 34000\n"
+        "wait 3000\n"
+        "key F10 ctrl\n"
+        "frames 20\n"
         "move 75 430\n"
         "frames 20\n"
         "move 400 300\n"
         "frames 5\n"
-        "wait 29500\n",
+        "key F11 ctrl\n"
+        "wait 1500\n",
         "--play-level 1:0");
 }
 

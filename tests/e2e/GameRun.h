@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BuildConfig.h"
+#include "support/Files.h"
+#include "support/GoldenPicture.h"
+#include "support/RunProgram.h"
+#include "support/ScratchFolder.h"
 
 // Level 1:0 after its intro: the two pieces dealt at the start are laid on the ground layer,
 // which completes it and lets it fall.
@@ -30,20 +31,13 @@ inline const char* kFirstLayerFallScript =
 class GameRun : public ::testing::Test {
   public:
     // The message of a log line, without its stamp.
-    static std::string Message(const std::string& line) {
-        size_t at = line.find("} ");
-        return at == std::string::npos ? line : line.substr(at + 2);
-    }
+    static std::string Message(const std::string& line) { return LogMessage(line); }
 
   protected:
     // A fresh install: the game folder without temp/, so the first start converts game.zxc.
     virtual bool FreshInstall() const { return false; }
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("zv_e2e_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "game");
         // The game's data (not the executable, which runs from the build), with the working
         // archive the build converted, unless the test starts from a fresh install.
@@ -55,40 +49,29 @@ class GameRun : public ::testing::Test {
                                   std::filesystem::copy_options::recursive);
         }
     }
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
-    }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::string GameDir() const { return (dir_ / "game").string(); }
 
-    // Writes the script and runs the game on it; returns the exit code.
+    // Writes the script and runs the game on it; returns the exit code. What the game wrote to
+    // its standard output and error is kept in stdout.txt and stderr.txt.
     int Run(const std::string& script, const std::string& extraArgs = "--fixed-step 16 --seed 7") {
         std::ofstream(Path("script.txt")) << script;
-        std::string command = std::string(ZV_GAME_EXE) + " --headless --game-dir " + GameDir() +
-                              " " + extraArgs + " --script " + Path("script.txt") + " >" +
-                              Path("stdout.txt") + " 2>" + Path("stderr.txt");
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunAndKeepOutput(std::string(ZV_GAME_EXE) + " --headless --game-dir " + GameDir() +
+                                " " + extraArgs + " --script " + Path("script.txt"));
     }
 
-    std::string ReadFile(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+    // Runs a command line; its outputs go to stdout.txt and stderr.txt. Returns the exit code.
+    int RunAndKeepOutput(const std::string& commandLine) {
+        const TProgramRun run = RunProgram(commandLine);
+        std::ofstream(Path("stdout.txt"), std::ios::binary) << run.Out;
+        std::ofstream(Path("stderr.txt"), std::ios::binary) << run.Err;
+        return run.ExitCode;
     }
 
-    std::vector<std::string> LogLines() const {
-        std::vector<std::string> lines;
-        std::stringstream in(ReadFile(GameDir() + "/ZorvanOne.log"));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::string ReadFile(const std::string& path) const { return ReadWholeFile(path); }
+
+    std::vector<std::string> LogLines() const { return ReadLines(GameDir() + "/ZorvanOne.log"); }
 
     struct TPicture {
         uint32_t Width = 0, Height = 0;
@@ -111,48 +94,11 @@ class GameRun : public ::testing::Test {
             << "[Options]\r\nDebugMode=" << ZV_DEVELOPER_CODE << "\r\n";
     }
 
-    // Compares a screenshot with the stored picture tests/e2e/golden/NAME pixel by pixel; with
-    // ZV_UPDATE_GOLDEN=1 the screenshot becomes the stored picture (look at it before
-    // committing). A mismatch names the number and the box of the differing pixels and leaves a
-    // picture of them beside the screenshot.
+    // Compares a screenshot with the stored picture tests/e2e/golden/NAME (see GoldenPicture.h).
     void ExpectGolden(const std::string& shot, const std::string& name) const {
-        const std::string golden = std::string(ZV_TEST_DATA_DIR) + "/golden/" + name;
-        if (std::getenv("ZV_UPDATE_GOLDEN")) {
-            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-            std::filesystem::copy_file(shot, golden,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        TPicture want, got;
-        ASSERT_TRUE(LoadPng(golden, want)) << golden << " is missing: run with ZV_UPDATE_GOLDEN=1";
-        ASSERT_TRUE(LoadPng(shot, got)) << shot;
-        ASSERT_EQ(got.Width, want.Width);
-        ASSERT_EQ(got.Height, want.Height);
-        size_t differing = 0;
-        uint32_t left = got.Width, top = got.Height, right = 0, bottom = 0;
-        std::vector<uint8_t> marks(got.Rgba.size(), 0);
-        for (uint32_t y = 0; y < got.Height; ++y)
-            for (uint32_t x = 0; x < got.Width; ++x) {
-                const size_t at = (size_t{y} * got.Width + x) * 4;
-                if (std::equal(&got.Rgba[at], &got.Rgba[at] + 3, &want.Rgba[at])) continue;
-                ++differing;
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-                marks[at] = marks[at + 3] = 255;
-            }
-        if (differing == 0) return;
-        const std::string diff = shot + ".diff.png";
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = got.Width;
-        image.height = got.Height;
-        image.format = PNG_FORMAT_RGBA;
-        png_image_write_to_file(&image, diff.c_str(), 0, marks.data(), 0, nullptr);
-        ADD_FAILURE() << shot << " differs from " << golden << " in " << differing
-                      << " pixels within (" << left << ", " << top << ")-(" << right << ", "
-                      << bottom << "); the differing pixels are marked in " << diff;
+        ExpectGoldenPicture(shot, std::string(ZV_TEST_DATA_DIR) + "/golden/" + name);
     }
 
-    std::filesystem::path dir_;
+    TScratchFolder scratch_;
+    const std::filesystem::path dir_ = scratch_.Path();
 };

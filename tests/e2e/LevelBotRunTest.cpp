@@ -18,11 +18,8 @@ class LevelBotRun : public GameRun {
     // Runs the bot; returns its exit code.
     int Bot(const std::string& args) {
         std::filesystem::create_directories(Path("dumps"));
-        const std::string command = std::string(ZV_LEVELBOT_EXE) + " --game-dir " + GameDir() +
-                                    " --dump " + Path("dumps") + " " + args + " >" +
-                                    Path("stdout.txt") + " 2>" + Path("stderr.txt");
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunAndKeepOutput(std::string(ZV_LEVELBOT_EXE) + " --game-dir " + GameDir() +
+                                " --dump " + Path("dumps") + " " + args);
     }
     // The dumps by what they show, in the order they were taken.
     std::multimap<std::string, json> Dumps() const {

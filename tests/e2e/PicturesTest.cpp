@@ -161,13 +161,11 @@ TEST_F(Pictures, SdlShowsTheFramesInAWindowAndInFullScreen) {
         for (int bpp : {32, 16}) {
             SCOPED_TRACE(std::string(mode) + " " + std::to_string(bpp));
             // SDL's own display without a screen: the same calls as on a desktop.
-            std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                  std::string(ZV_GAME_EXE) + " --game-dir " + GameDir() +
-                                  " --fixed-step 16 --seed 7 " + mode + " --bpp " +
-                                  std::to_string(bpp) + " --script " + Path("script.txt") + " >" +
-                                  Path("stdout.txt") + " 2>" + Path("stderr.txt");
-            int status = std::system(command.c_str());
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            ASSERT_EQ(RunAndKeepOutput("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                       std::string(ZV_GAME_EXE) + " --game-dir " + GameDir() +
+                                       " --fixed-step 16 --seed 7 " + mode + " --bpp " +
+                                       std::to_string(bpp) + " --script " + Path("script.txt")),
+                      0)
                 << ReadFile(Path("stderr.txt"));
             auto state = State("state.json");
             const uint64_t bytes = static_cast<uint64_t>(bpp / 8);

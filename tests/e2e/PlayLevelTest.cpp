@@ -114,11 +114,15 @@ TEST_F(PlayLevel, AMalformedLevelOptionStopsBeforeStart) {
 TEST_F(PlayLevel, PiecesAreTakenTurnedThrownAndPutBackAndAFullStackEndsTheGame) {
     // Script events reach the handlers with the next frame.
     auto state = [this](const char* name) { return "frames 1\nstate " + Path(name) + "\n"; };
+    // The stack fills up as pieces come; the developer key brings every next one forward.
+    DeveloperOptions();
+    std::string deal;
+    for (int i = 0; i < 30; ++i) deal += "key F3 ctrl\nframes 3\n";
     ASSERT_EQ(Run("wait 2000\n" + state("start.json") + "click 509 535\n" + state("held.json") +
                       "click 300 300 right\n" + state("turned.json") + "wheel 120\n" +
                       state("wheeled.json") + "click 700 550\n" + state("thrown.json") +
                       "click 509 535\n" + state("taken.json") + "click 560 520\n" +
-                      state("back.json") + "wait 120000\n" + state("over.json"),
+                      state("back.json") + deal + "wait 2000\n" + state("over.json"),
                   "--fixed-step 16 --seed 7 --play-level 2:0"),
               0)
         << ReadFile(Path("stderr.txt"));

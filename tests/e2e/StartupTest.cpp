@@ -77,9 +77,9 @@ TEST_F(Startup, BadScriptOrOptionsStopBeforeAnythingStarts) {
     EXPECT_NE(ReadFile(Path("stderr.txt")).find("Unknown option \"--frobnicate\""),
               std::string::npos);
 
-    std::string command = std::string(ZV_GAME_EXE) + " --headless --game-dir " +
-                          Path("no-such-folder") + " 2>" + Path("stderr.txt");
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+    EXPECT_EQ(RunAndKeepOutput(std::string(ZV_GAME_EXE) + " --headless --game-dir " +
+                               Path("no-such-folder")),
+              2);
     EXPECT_NE(ReadFile(Path("stderr.txt")).find("does not exist"), std::string::npos);
 }
 

@@ -13,6 +13,7 @@
 #include "data/MemoryStream.h"
 #include "fx/Particles.h"
 #include "fx/PiecewiseFunc.h"
+#include "support/Files.h"
 
 namespace {
 // An effect file from its four sections.
@@ -570,7 +571,6 @@ TEST(ParticleEffect, EffectLeftByAFailedLoadRunsHarmlessly) {
 }
 
 TEST(ParticleEffect, MorphNamingAnUnknownFunctionLoadsAndSaysSoInTheLog) {
-    const std::string log = KovLogConfig().AppPath + "ZorvanOne.log";
     ResetMainLog();
     auto effect = Load(EffectXml(
         kLineFunction,
@@ -578,8 +578,5 @@ TEST(ParticleEffect, MorphNamingAnUnknownFunctionLoadsAndSaysSoInTheLog) {
         R"(</Functions></Morph>)",
         "", ""));
     EXPECT_EQ(effect->Morph(0)->Functions().size(), 1u);
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("Morph \"Run\" has no function \"Lin\""), std::string::npos);
+    EXPECT_NE(ReadTestLog().find("Morph \"Run\" has no function \"Lin\""), std::string::npos);
 }

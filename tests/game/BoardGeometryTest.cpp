@@ -13,15 +13,9 @@
 #include "data/FileFolder.h"
 #include "data/KovParser.h"
 #include "game/Catalogue.h"
+#include "support/Files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Loaded {
     TCatalogue catalogue;
@@ -35,18 +29,19 @@ const Loaded& Generated() {
         Loaded l;
         const std::string dir = std::string(ZV_CATALOGUE_DIR) + "/";
         TCatalogue& c = l.catalogue;
-        c.FragsTypes = ReadFragsTypes(ReadFile(dir + "Romb_FragsTypes.dat"));
-        c.Points = ReadPoints(ReadFile(dir + "Romb_Points.dat"));
-        c.Frags = ReadFrags(ReadFile(dir + "Romb_Frags.dat"));
-        c.Connects = ReadConnects(ReadFile(dir + "Romb_Connects.dat"));
-        c.FishkasTypes = ReadFishkasTypes(ReadFile(dir + "Romb_FishkasTypes.dat"), &l.faults);
+        c.FragsTypes = ReadFragsTypes(ReadWholeFile(dir + "Romb_FragsTypes.dat"));
+        c.Points = ReadPoints(ReadWholeFile(dir + "Romb_Points.dat"));
+        c.Frags = ReadFrags(ReadWholeFile(dir + "Romb_Frags.dat"));
+        c.Connects = ReadConnects(ReadWholeFile(dir + "Romb_Connects.dat"));
+        c.FishkasTypes = ReadFishkasTypes(ReadWholeFile(dir + "Romb_FishkasTypes.dat"), &l.faults);
         AddSimpleComplexTypes(c);
         TKovParser parser;
-        parser.LoadFromText(ReadFile(dir + "ComplexFishkaTypes.xml"));
+        parser.LoadFromText(ReadWholeFile(dir + "ComplexFishkaTypes.xml"));
         if (parser.TagCount() > 0) AddComplexFishkaTypes(c, *parser.TagAt(0));
         std::vector<std::string> more = CheckCatalogue(c);
         l.faults.insert(l.faults.end(), more.begin(), more.end());
-        l.combinations = ReadFishCombinations(ReadFile(dir + "FishCombinations.dat"), l.faults);
+        l.combinations =
+            ReadFishCombinations(ReadWholeFile(dir + "FishCombinations.dat"), l.faults);
         return l;
     }();
     return loaded;

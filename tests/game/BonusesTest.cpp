@@ -2,9 +2,9 @@
 // and the stamps a pause moves on.
 #include <gtest/gtest.h>
 
-#include "SquareBoard.h"
 #include "data/KovRandom.h"
 #include "game/Bonuses.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
@@ -140,8 +140,10 @@ TEST(Bonuses, RainGivesAComplexPieceOneDropAtItsFirstFrag) {
 }
 
 TEST(Bonuses, APauseMovesEveryTimedEventOfTheBoard) {
-    TGame game;
-    TLevel level = NineFrags();
+    TPlayContext play;
+    TGame& game = play.Game;
+    TLevel& level = play.Level;
+    level = NineFrags();
     level.Bonuses = {{0, 1, bkFlake, 1000}, {0, 2, bkSun, 2000}};
     game.NextBonusCheck = 3000;
     level.CatMindTime = 4000;
@@ -152,9 +154,10 @@ TEST(Bonuses, APauseMovesEveryTimedEventOfTheBoard) {
     level.NextFishkaTime = 8000;
     level.StepTime = 9000;
     game.SparkleEnd = 10000;
-    TFishkas fishkas(2);
+    TFishkas& fishkas = play.Fishkas;
+    fishkas.resize(2);
     fishkas[0].MoveEndTime = 11000;
-    ShiftPlayTimeStamps(game, level, fishkas, 60000);
+    ShiftPlayTimeStamps(play, 60000);
     EXPECT_EQ(level.Bonuses[0].BirthTime, 61000);
     EXPECT_EQ(level.Bonuses[1].BirthTime, 62000);
     EXPECT_EQ(game.NextBonusCheck, 63000);

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "SquareBoard.h"
 #include "data/KovCrypt.h"
 #include "data/KovParser.h"
 #include "data/MemoryStream.h"
@@ -18,30 +17,25 @@
 #include "game/LevelFile.h"
 #include "game/LevelSolver.h"
 #include "game/Placement.h"
+#include "support/Files.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const TCatalogue& Romb() {
     static const TCatalogue catalogue = [] {
         TCatalogue c;
         const std::string dir = std::string(ZV_CATALOGUE_DIR) + "/";
-        c.FragsTypes = ReadFragsTypes(ReadFile(dir + "Romb_FragsTypes.dat"));
-        c.Points = ReadPoints(ReadFile(dir + "Romb_Points.dat"));
-        c.Frags = ReadFrags(ReadFile(dir + "Romb_Frags.dat"));
-        c.Connects = ReadConnects(ReadFile(dir + "Romb_Connects.dat"));
-        c.FishkasTypes = ReadFishkasTypes(ReadFile(dir + "Romb_FishkasTypes.dat"));
+        c.FragsTypes = ReadFragsTypes(ReadWholeFile(dir + "Romb_FragsTypes.dat"));
+        c.Points = ReadPoints(ReadWholeFile(dir + "Romb_Points.dat"));
+        c.Frags = ReadFrags(ReadWholeFile(dir + "Romb_Frags.dat"));
+        c.Connects = ReadConnects(ReadWholeFile(dir + "Romb_Connects.dat"));
+        c.FishkasTypes = ReadFishkasTypes(ReadWholeFile(dir + "Romb_FishkasTypes.dat"));
         AddSimpleComplexTypes(c);
         TKovParser parser;
-        parser.LoadFromText(ReadFile(dir + "ComplexFishkaTypes.xml"));
+        parser.LoadFromText(ReadWholeFile(dir + "ComplexFishkaTypes.xml"));
         if (parser.TagCount() > 0) AddComplexFishkaTypes(c, *parser.TagAt(0));
         CheckCatalogue(c);
         return c;
@@ -52,24 +46,20 @@ const TCatalogue& Romb() {
 const fs::path kLevels = fs::path(ZV_TEST_DATA_DIR) / "../../content/levels";
 
 struct Loaded {
-    TGame game;
-    TLevel level;
-    TFishkas fishkas;
-    TIntegers steck;
-    int32_t dragged = -1;
+    TPlayContext play;
     TLevelFileResult result;
 };
 
 Loaded Load(const std::string& name) {
     Loaded l;
-    ClearLevelRecords(Romb(), l.game, l.level, l.fishkas, l.steck, l.dragged);
+    ClearLevelRecords(Romb(), l.play);
     TKovParser parser;
-    parser.LoadFromText(ReadFile(kLevels / name));
+    parser.LoadFromText(ReadWholeFile(kLevels / name));
     if (parser.TagCount() == 0) {
         ADD_FAILURE() << name << " has no tags";
         return l;
     }
-    l.result = ReadLevel(Romb(), *parser.TagAt(0), name, 0, l.level, l.fishkas);
+    l.result = ReadLevel(Romb(), *parser.TagAt(0), name, 0, l.play.Level, l.play.Fishkas);
     return l;
 }
 
@@ -87,7 +77,7 @@ TEST(ContentLevels, EveryLevelLoadsWithoutFaultsAndCanBeFinished) {
     for (const std::string& name : names) {
         // The build enciphers the source; the game takes the deciphered text only when it is
         // plain text (lines ended by CR LF).
-        const std::string source = ReadFile(kLevels / name);
+        const std::string source = ReadWholeFile(kLevels / name);
         TMemoryStream plain(source), secret, back;
         CryptStream(plain, secret, LevelKey());
         CryptStream(secret, back, LevelKey());
@@ -95,27 +85,27 @@ TEST(ContentLevels, EveryLevelLoadsWithoutFaultsAndCanBeFinished) {
         const Loaded l = Load(name);
         EXPECT_FALSE(l.result.Refused) << name;
         for (const std::string& f : l.result.Faults) ADD_FAILURE() << f;
-        const TLevelSolution s = SolveLevel(Romb(), l.level);
+        const TLevelSolution s = SolveLevel(Romb(), l.play.Level);
         EXPECT_TRUE(s.Solved) << name << ": " << s.Reason;
-        EXPECT_EQ(s.Fills.size(), l.level.Layers.size()) << name;
+        EXPECT_EQ(s.Fills.size(), l.play.Level.Layers.size()) << name;
     }
 }
 
 // Lays a one-cell piece at the pointer as the game would; false when refused.
 bool Lay(Loaded& l, int32_t type, TPoint at) {
-    TLevel& level = l.level;
+    TLevel& level = l.play.Level;
     const TPlacement p = CanPutFishka(Romb(), level, type, at);
     if (!p.Ok) return false;
     TLayer& layer = level.Layers[static_cast<size_t>(p.Layer)];
     layer.Occupied.push_back(p.Frags[0]);
     layer.OccupiedTypes.push_back(type);
-    layer.OccupiedPieces.push_back(static_cast<int32_t>(l.fishkas.size()));
+    layer.OccupiedPieces.push_back(static_cast<int32_t>(l.play.Fishkas.size()));
     return true;
 }
 
 TEST(ContentLevels, TheFirstTutorialLevelTakesTheTwoDealtPiecesOneAboveTheOther) {
     Loaded l = Load("Level1_1.xml");
-    TLevel& level = l.level;
+    TLevel& level = l.play.Level;
     ASSERT_GE(level.Layers.size(), 3u);
     const TLayer& first = level.Layers[0];
     ASSERT_TRUE(first.Open);
@@ -143,19 +133,19 @@ TEST(ContentLevels, TheFirstTutorialLevelTakesTheTwoDealtPiecesOneAboveTheOther)
 
 TEST(ContentLevels, TheSecondTutorialLevelOpensLayersOneAndTwoInTurn) {
     const Loaded l = Load("Level1_2.xml");
-    const TLevelSolution s = SolveLevel(Romb(), l.level);
+    const TLevelSolution s = SolveLevel(Romb(), l.play.Level);
     ASSERT_TRUE(s.Solved) << s.Reason;
     ASSERT_GE(s.Fills.size(), 3u);
     EXPECT_EQ(s.Fills[1].Layer, 1);
     EXPECT_EQ(s.Fills[2].Layer, 2);
-    EXPECT_FALSE(l.level.Layers[1].Open);
-    EXPECT_FALSE(l.level.Layers[2].Open);
+    EXPECT_FALSE(l.play.Level.Layers[1].Open);
+    EXPECT_FALSE(l.play.Level.Layers[2].Open);
 }
 
 TEST(ContentLevels, TheThirdTutorialLevelHasLayersAtAltitudesZeroOneAndTwo) {
     const Loaded l = Load("Level1_3.xml");
     for (int32_t altitude : {0, 1, 2})
-        EXPECT_TRUE(std::any_of(l.level.Layers.begin(), l.level.Layers.end(),
+        EXPECT_TRUE(std::any_of(l.play.Level.Layers.begin(), l.play.Level.Layers.end(),
                                 [&](const TLayer& layer) { return layer.Altitude == altitude; }))
             << altitude;
 }

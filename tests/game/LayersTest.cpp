@@ -2,9 +2,9 @@
 // scores, on the small square board.
 #include <gtest/gtest.h>
 
-#include "SquareBoard.h"
 #include "data/KovRandom.h"
 #include "game/Layers.h"
+#include "support/SquareBoard.h"
 
 namespace {
 

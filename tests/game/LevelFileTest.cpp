@@ -7,35 +7,25 @@
 #include <sstream>
 #include <string>
 
-#include "ScratchFolder.h"
-#include "SquareBoard.h"
 #include "data/KovLog.h"
 #include "data/KovParser.h"
 #include "game/LevelFile.h"
+#include "support/Files.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
 class LevelFile : public ::testing::Test {
   protected:
     SquareBoard board;
-    TGame game;
-    TLevel level;
-    TFishkas fishkas;
-    TIntegers steck;
-    int32_t dragged = 5;
-    std::filesystem::path dir = TestScratchFolder();
+    TPlayContext play{TGame(), TLevel(), TFishkas(), TIntegers(), 5};
+    TGame& game = play.Game;
+    TLevel& level = play.Level;
+    TFishkas& fishkas = play.Fishkas;
+    TIntegers& steck = play.Steck;
+    int32_t& dragged = play.DraggedFishka;
 
-    // Kept when the test failed: its files tell why.
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir);
-    }
-
-    void SetUp() override {
-        std::filesystem::create_directories(dir);
-        KovLogConfig().AppPath = dir.string() + "/";
-        ResetMainLog();
-        ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
-    }
+    void SetUp() override { ClearLevelRecords(board.c, play); }
 
     TLevelFileResult Read(const std::string& xml, uint32_t now = 1000) {
         TKovParser parser;
@@ -43,12 +33,7 @@ class LevelFile : public ::testing::Test {
         return ReadLevel(board.c, *parser.TagAt(0), "Test.xml", now, level, fishkas);
     }
 
-    std::string Log() {
-        std::ifstream in(dir / "ZorvanOne.log");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Log() { return ReadTestLog(); }
 };
 
 // A level with every element.
@@ -137,7 +122,7 @@ TEST_F(LevelFile, ClearingResetsTheLevelButKeepsThePeriodForTheNextLevel) {
     Read(kFull);
     steck = {0, -1};
     game.Danger = true;
-    ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+    ClearLevelRecords(board.c, play);
     EXPECT_TRUE(fishkas.empty());
     EXPECT_TRUE(steck.empty());
     EXPECT_EQ(dragged, -1);
@@ -171,7 +156,7 @@ TEST_F(LevelFile, ABrokenTagRaisesItsMessageThenTheLoadersMessage) {
     };
     for (const Case& c : cases) {
         ResetMainLog();
-        ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+        ClearLevelRecords(board.c, play);
         try {
             Read(std::string("<ZorvanTrip_Level>") + c.body + "</ZorvanTrip_Level>");
             ADD_FAILURE() << c.body;
@@ -230,7 +215,7 @@ TEST_F(LevelFile, FaultsThatWouldBreakPlayAreClampedOrRefusedWithTheLevelsName) 
     for (const Case& c : cases) {
         game = TGame();
         level = TLevel();
-        ClearLevelRecords(board.c, game, level, fishkas, steck, dragged);
+        ClearLevelRecords(board.c, play);
         const TLevelFileResult r = Read(c.xml);
         EXPECT_EQ(r.Refused, c.refused) << c.xml;
         ASSERT_FALSE(r.Faults.empty()) << c.xml;

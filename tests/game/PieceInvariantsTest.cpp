@@ -26,11 +26,12 @@ TCatalogue SmallCatalogue() {
 
 struct World {
     TCatalogue catalogue = SmallCatalogue();
-    TGame game;
-    TLevel level;
-    TFishkas fishkas;
-    TIntegers steck;
-    int32_t dragged = -1;
+    TPlayContext play;
+    TGame& game = play.Game;
+    TLevel& level = play.Level;
+    TFishkas& fishkas = play.Fishkas;
+    TIntegers& steck = play.Steck;
+    int32_t& dragged = play.DraggedFishka;
 
     // Piece 0 waits in the stack, piece 1 lies on layer 0, piece 2 (a cross) on four frags,
     // piece 3 is in the hand.
@@ -53,9 +54,7 @@ struct World {
         level.Weights.assign(catalogue.CompFishkaTypes.size() + 2, 0);
         game.WorkWeights = level.Weights;
     }
-    std::vector<std::string> Faults() const {
-        return PieceInvariantFaults(catalogue, game, level, fishkas, steck, dragged);
-    }
+    std::vector<std::string> Faults() const { return PieceInvariantFaults(catalogue, play); }
 };
 
 TEST(PieceInvariantsTest, AConsistentGameHasNoFaults) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "SquareBoard.h"
 #include "game/Catalogue.h"
 #include "game/Placement.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
@@ -167,23 +167,27 @@ TEST(PlacementRules, TakingBackAComplexPieceRemovesAllFourEntries) {
 }
 
 TEST(PlacementRules, DeleteFishkaShiftsEveryStoredIndexAboveThePiece) {
-    TFishkas fishkas(5);
+    TPlayContext play;
+    TFishkas& fishkas = play.Fishkas;
+    fishkas.resize(5);
     for (size_t i = 0; i < fishkas.size(); ++i) fishkas[i].X = static_cast<int32_t>(i);
-    TIntegers steck = {0, -1, 3, 4};
-    int32_t dragged = 4;
-    TLevel level;
+    TIntegers& steck = play.Steck;
+    steck = {0, -1, 3, 4};
+    int32_t& dragged = play.DraggedFishka;
+    dragged = 4;
+    TLevel& level = play.Level;
     level.Layers.resize(2);
     Lay(level.Layers[0], 0, 0, 1);
     Lay(level.Layers[1], 0, 0, 3);
-    ASSERT_TRUE(DeleteFishka(fishkas, steck, dragged, level, 2));
+    ASSERT_TRUE(DeleteFishka(play, 2));
     ASSERT_EQ(fishkas.size(), 4u);
     EXPECT_EQ(fishkas[2].X, 3);
     EXPECT_EQ(steck, (TIntegers{0, -1, 2, 3}));
     EXPECT_EQ(dragged, 3);
     EXPECT_EQ(level.Layers[0].OccupiedPieces, TIntegers{1});
     EXPECT_EQ(level.Layers[1].OccupiedPieces, TIntegers{2});
-    EXPECT_FALSE(DeleteFishka(fishkas, steck, dragged, level, 4));
-    EXPECT_FALSE(DeleteFishka(fishkas, steck, dragged, level, -1));
+    EXPECT_FALSE(DeleteFishka(play, 4));
+    EXPECT_FALSE(DeleteFishka(play, -1));
     EXPECT_EQ(fishkas.size(), 4u);
 }
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "SquareBoard.h"
 #include "game/Layers.h"
 #include "game/Stack.h"
+#include "support/SquareBoard.h"
 
 namespace {
 

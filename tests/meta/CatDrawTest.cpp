@@ -9,7 +9,7 @@
 
 #include "DrawTestSupport.h"
 #include "game/Bonuses.h"
-#include "meta/CatPictures.h"
+#include "game/CatPictures.h"
 
 namespace {
 
@@ -40,12 +40,6 @@ class CatDraw : public DrawTest {
         slot->StartEffect(static_cast<uint32_t>(start));
         slot->Init();
         slot->UpdateEffect(e.FrameNow);
-    }
-    std::string Log() const {
-        std::ifstream in(dir_ / "ZorvanOne.log");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 };
 
@@ -204,7 +198,7 @@ TEST_F(CatSurfaces, AChangedPictureNeverReadsAnOldCache) {
     // stamp lies about: the archive's picture is read, cached anew, the old caches go.
     ForgeCache("cat_idle1.png.B8G8R8", 66);
     ForgeCache("cat_idle2.png.8x6.0000aaaa.B8G8R8", 55);  // another picture's stays
-    e.CatPictureTable = std::vector<TCatPictureInfo>{{"cat_idle1.png", 8, 6, "0000bbbb"}};
+    e.CatView.PictureTable = std::vector<TCatPictureInfo>{{"cat_idle1.png", 8, 6, "0000bbbb"}};
     EXPECT_EQ(LoadIdle(), 255);
     EXPECT_EQ(TempFiles(), (std::vector<std::string>{"cat_idle1.png.8x6.0000bbbb.B8G8R8",
                                                      "cat_idle2.png.8x6.0000aaaa.B8G8R8"}));
@@ -217,7 +211,7 @@ TEST_F(CatSurfaces, AChangedPictureNeverReadsAnOldCache) {
 
     // A table whose size is not the picture's: loaded, never cached under a wrong size.
     std::filesystem::remove_all(Temp());
-    e.CatPictureTable = std::vector<TCatPictureInfo>{{"cat_idle1.png", 8, 7, "0000cccc"}};
+    e.CatView.PictureTable = std::vector<TCatPictureInfo>{{"cat_idle1.png", 8, 7, "0000cccc"}};
     EXPECT_EQ(LoadIdle(), 255);
     EXPECT_TRUE(TempFiles().empty());
 }
@@ -273,7 +267,7 @@ TEST_F(CatSurfaces, AMissingPictureOrAnUnwritableTempFolderIsLoggedNeverFatal) {
     EXPECT_NE(log.find("No CatPictures.dat"), std::string::npos);
 
     // With a table, the cache that cannot be written is reported; the picture is there.
-    e.CatPictureTable = std::vector<TCatPictureInfo>{{"cat_idle1.png", 8, 6, "0000aaaa"}};
+    e.CatView.PictureTable = std::vector<TCatPictureInfo>{{"cat_idle1.png", 8, 6, "0000aaaa"}};
     EXPECT_EQ(LoadIdle(), 255);
     EXPECT_NE(Log().find("could not be written"), std::string::npos);
 }

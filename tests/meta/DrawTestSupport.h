@@ -7,34 +7,26 @@
 #include <memory>
 #include <string>
 
-#include "ScratchFolder.h"
-#include "SquareBoard.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
+#include "support/SquareBoard.h"
 
-class DrawTest : public ::testing::Test {
+class DrawTest : public TEngineTest {
   protected:
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
-    TKovGameEngine e{*platform_, *clock_, TKovStartOptions{}};
+    TKovGameEngine& e = engine_;
     SquareBoard board;
-    std::filesystem::path dir_;
 
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        std::filesystem::create_directories(dir_);
-        KovLogConfig().AppPath = dir_.string() + "/";
-        ResetMainLog();
-        e.Folder = TFileFolder::CreateNew((dir_ / "test.zxc").string());
+        NewArchive("test.zxc");
         e.SurfEngine = std::make_unique<TSurfEngine>();
         e.SurfEngine->AttachDisplay(TPixelFormat{}, 800, 600);
         e.CreateMemorySurfaces();
         e.Catalogue = board.c;
         e.FrameNow = 10000;
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // An opaque picture of one grey value.
     void Picture(const std::string& name, int32_t w, int32_t h, uint8_t value) {
@@ -58,9 +50,6 @@ class DrawTest : public ::testing::Test {
                 n += s->Bits[static_cast<size_t>(y) * static_cast<size_t>(s->Pitch) +
                              static_cast<size_t>(x) * 4] == value;
         return n;
-    }
-    void Add(const std::string& name, const std::string& text) {
-        e.Folder->AddFile(name, 0, TMemoryStream(text));
     }
     int32_t NewPiece(int32_t type, int32_t colour = 0, uint8_t kind = fkNormal) {
         TFishka f;

@@ -4,17 +4,14 @@
 // with its offer and on its way into a reaction, the map and the title.
 // After a deliberate change of the drawing or of the content, run with ZV_UPDATE_GOLDEN=1 and look
 // at the new pictures in tests/meta/golden/ before committing them.
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "BuildConfig.h"
 #include "DrawTestSupport.h"
-#include "GoldenPicture.h"
 #include "data/KovRandom.h"
 #include "game/Bonuses.h"
 #include "game/Stack.h"
+#include "support/GoldenPicture.h"
 
 namespace {
 
@@ -24,27 +21,10 @@ class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_
         DrawTest::SetUp();
         // Every random draw of the frame (plates, particles) the same whatever ran before.
         KovRandomize(3);
-        const std::string archive = std::string(ZV_GAME_DIR) + "/temp/game.zxc";
-        if (!std::filesystem::exists(archive)) GTEST_SKIP() << "no built archive";
         // The working archive the build made, which a level load opens again.
-        std::filesystem::create_directories(dir_ / "temp");
-        std::filesystem::copy_file(archive, dir_ / "temp" / "game.zxc");
-        e.AppPath = dir_.string() + "/";
-        e.Folder = std::make_unique<TFileFolder>((dir_ / "temp" / "game.zxc").string());
-        e.LevelKey = ZV_LEVEL_KEY;
-        e.SurfEngine = std::make_unique<TSurfEngine>();
-        TPixelFormat format;
-        if (GetParam() == 16) format = {16, 0xF800, 0x07E0, 0x001F};
-        e.SurfEngine->AttachDisplay(format, 800, 600);
-        e.CreateMemorySurfaces();
-        e.Catalogue = {};
-        e.LoadSurfaces("surfaces.dat");
-        e.LoadCatalogue("Romb");
-        e.CalcPictureOffsets();
-        e.CalcMapPointOffsets();
-        e.LoadPathPoints();
-        e.LoadGameEffects();
-        e.ChangeCursorType(1);
+        UseBuiltArchive(e, dir_);
+        AttachFrame(e, GetParam());
+        LoadBuiltContent(e);
         e.Game.LevelFiles = {"Level1_1.xml", "Level1_2.xml", "Level1_3.xml"};
         e.Game.LevelIndex = 0;
         ASSERT_TRUE(e.LoadLevelFromXML("Level1_1.xml"));
@@ -91,27 +71,10 @@ class FrameGolden : public DrawTest, public ::testing::WithParamInterface<int32_
     void ExpectGolden(const std::string& what) {
         const std::string name = what + "-" + std::to_string(GetParam()) + ".png";
         const std::string golden = std::string(ZV_TEST_DATA_DIR) + "/golden/" + name;
+        // Drawn into the scratch folder, which a failure keeps.
         const std::string shot = (dir_ / name).string();
         e.SurfEngine->SaveSurfaceAsPng("MemorySurface", shot);
-        const std::string keep =
-            (std::filesystem::temp_directory_path() / ("zv_golden_" + name)).string();
-        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
-        if (std::getenv("ZV_UPDATE_GOLDEN")) {
-            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-            std::filesystem::copy_file(shot, golden,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        TRgbPicture want, got;
-        ASSERT_TRUE(ReadRgbPng(golden, want))
-            << golden << " is missing: run with ZV_UPDATE_GOLDEN=1";
-        ASSERT_TRUE(ReadRgbPng(shot, got));
-        ASSERT_EQ(got.Width, want.Width);
-        ASSERT_EQ(got.Height, want.Height);
-        size_t differing = 0;
-        for (size_t i = 0; i < got.Pixels.size(); ++i) differing += got.Pixels[i] != want.Pixels[i];
-        EXPECT_EQ(differing, 0u) << "the frame differs from " << golden << "; it was drawn as "
-                                 << keep
-                                 << " (after a deliberate change: ZV_UPDATE_GOLDEN=1, then look)";
+        ExpectGoldenPicture(shot, golden);
     }
 };
 

@@ -98,8 +98,8 @@ TEST_F(SceneBack, WithMoreFinishedLevelsThanPathPointsEveryPointIsDoneAndTheCatS
         "<PathPoints><P x=\"100\" y=\"100\" Big=\"true\"/><P x=\"200\" y=\"100\"/>"
         "<P x=\"300\" y=\"100\"/></PathPoints>");
     e.LoadPathPoints();
-    ASSERT_EQ(e.PathPoints.size(), 3u);
-    EXPECT_TRUE(e.PathPoints[0].Big);
+    ASSERT_EQ(e.Map.PathPoints.size(), 3u);
+    EXPECT_TRUE(e.Map.PathPoints[0].Big);
     Add("efMapCat.xml", OneParticleEffect("Dot.png"));
     e.Game.MapCatEffect = e.LoadEffectFile("efMapCat.xml");
 

@@ -15,7 +15,7 @@ class TitleAnimation : public DrawTest {
 TEST_F(TitleAnimation, TheSixFishOfARowSetOffSpreadOverOnePeriod) {
     e.Game.GameStartTime = 10000;
     e.MakeUndercatFishes();
-    for (const auto& row : e.TitleFishes) {
+    for (const auto& row : e.Title.Fishes) {
         for (int32_t i = 0; i < kTitleFishPerRow; ++i) {
             const TTitleFish& f = row[static_cast<size_t>(i)];
             EXPECT_EQ(f.Start, 10000 - std::lrint(i * period / 6)) << i;
@@ -26,18 +26,18 @@ TEST_F(TitleAnimation, TheSixFishOfARowSetOffSpreadOverOnePeriod) {
     }
     // Half a period in, fish 0 of row A is half way up the brook.
     e.TickTitleTimer(10000 + static_cast<uint32_t>(std::lrint(period / 2)));
-    EXPECT_EQ(e.TitleFishes[0][0].X, 390 + 93);
-    EXPECT_EQ(e.TitleFishes[0][0].Y, 550 - 75);
-    EXPECT_EQ(e.TitleFishes[1][0].X, 420 + 93);
-    EXPECT_EQ(e.TitleFishes[1][0].Y, 575 - 75);
+    EXPECT_EQ(e.Title.Fishes[0][0].X, 390 + 93);
+    EXPECT_EQ(e.Title.Fishes[0][0].Y, 550 - 75);
+    EXPECT_EQ(e.Title.Fishes[1][0].X, 420 + 93);
+    EXPECT_EQ(e.Title.Fishes[1][0].Y, 575 - 75);
     EXPECT_EQ(e.InvalidRects.back(), (TRect{390, 400, 638, 550}));
 }
 
 TEST_F(TitleAnimation, AFishThatLaggedWholePeriodsJumpsForwardAndBecomesAnotherPiece) {
     const int32_t now = 100000;
     // Row A fish 0 lagged three whole periods and 100 ms; fish 1 is within its period.
-    TTitleFish& lagging = e.TitleFishes[0][0];
-    TTitleFish& swimming = e.TitleFishes[0][1];
+    TTitleFish& lagging = e.Title.Fishes[0][0];
+    TTitleFish& swimming = e.Title.Fishes[0][1];
     lagging.Start = now - (3 * 2343 + 100);
     lagging.Variant = -1;
     lagging.Colour = 2;
@@ -58,17 +58,17 @@ TEST_F(TitleAnimation, AFishThatLaggedWholePeriodsJumpsForwardAndBecomesAnotherP
 
 TEST_F(TitleAnimation, WithoutSpeedTheFishStandStill) {
     for (double speed : {0.0, -10.0}) {
-        e.TitleFishSpeed = 100;
+        e.Title.FishSpeed = 100;
         e.Game.GameStartTime = 10000;
         e.MakeUndercatFishes();
         e.TickTitleTimer(10500);
-        const TTitleFishes before = e.TitleFishes;
-        e.TitleFishSpeed = speed;
+        const TTitleFishes before = e.Title.Fishes;
+        e.Title.FishSpeed = speed;
         for (uint32_t now : {11000u, 20000u, 90000u}) {
             e.TickTitleTimer(now);
             for (size_t row = 0; row < 2; ++row)
                 for (size_t i = 0; i < 6; ++i) {
-                    const TTitleFish &a = before[row][i], &b = e.TitleFishes[row][i];
+                    const TTitleFish &a = before[row][i], &b = e.Title.Fishes[row][i];
                     EXPECT_TRUE(a.X == b.X && a.Y == b.Y && a.Start == b.Start &&
                                 a.Variant == b.Variant)
                         << "speed " << speed << " at " << now << " row " << row << " fish " << i;
@@ -103,10 +103,10 @@ TEST_F(TitleAnimation, TheTitleHookDrawsTheFishAndTheCatBrighterUnderThePointer)
     walk->UpdateEffect(e.FrameNow);
     e.Game.Cat.X = 300;
     e.Game.Cat.Y = 100;
-    for (auto& row : e.TitleFishes)
+    for (auto& row : e.Title.Fishes)
         for (TTitleFish& f : row) f.Variant = -1;  // no picture
-    e.TitleFishes[0][2] = {400, 480, 0, 4, 0};     // alpha 200
-    e.TitleFishes[1][3] = {450, 500, 0, 4, 1};     // alpha 200, colour 1
+    e.Title.Fishes[0][2] = {400, 480, 0, 4, 0};    // alpha 200
+    e.Title.Fishes[1][3] = {450, 500, 0, 4, 1};    // alpha 200, colour 1
 
     e.SurfEngine->FillSurface("MemoryBufer", 0);
     e.PostFormDraw("WGame");
@@ -133,8 +133,8 @@ TEST_F(TitleAnimation, TheMapsCommentFrameFadesInASecondAfterTheMapOpens) {
     e.FrameNow = 10000;
     e.MakeCatThinkOnMap();
     EXPECT_EQ(e.CatThinkFrameName(), "WBetweenLevel_TFThink3.2");
-    EXPECT_EQ(e.CatThinkStart, 11000);
-    EXPECT_EQ(e.CatThinkAlpha, 0);
+    EXPECT_EQ(e.Map.CatThinkStart, 11000);
+    EXPECT_EQ(e.Map.CatThinkAlpha, 0);
     struct Step {
         uint32_t Now;
         int32_t Alpha, Start;
@@ -144,8 +144,8 @@ TEST_F(TitleAnimation, TheMapsCommentFrameFadesInASecondAfterTheMapOpens) {
                           {11499, 254, 11000}, {11500, 255, -1},  {30000, 255, -1}};
     for (const Step& s : steps) {
         e.TickCatThinkTimer(s.Now);
-        EXPECT_EQ(e.CatThinkAlpha, s.Alpha) << s.Now;
-        EXPECT_EQ(e.CatThinkStart, s.Start) << s.Now;
+        EXPECT_EQ(e.Map.CatThinkAlpha, s.Alpha) << s.Now;
+        EXPECT_EQ(e.Map.CatThinkStart, s.Start) << s.Now;
     }
 }
 

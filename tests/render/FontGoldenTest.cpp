@@ -3,46 +3,17 @@
 // ZV_UPDATE_GOLDEN=1 in the environment writes the pictures anew.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "GoldenPicture.h"
 #include "data/MemoryStream.h"
 #include "render/KovFontEngine.h"
-#include "render/SurfEngine.h"
 #include "render/KovGraphic.h"
+#include "render/SurfEngine.h"
+#include "support/FakeGraphic.h"
+#include "support/GoldenPicture.h"
+#include "support/ScratchFolder.h"
 
 namespace {
-
-class FrameGraphic : public IKovGraphic {
-  public:
-    FrameGraphic(TSurfEngine& surfaces, TKovFontEngine& fonts)
-        : surfaces_(surfaces), fonts_(fonts) {}
-    void ExtDraw(const std::string& picture, int32_t count) override {
-        surfaces_.DrawCharsRects(picture, "MemoryBufer", count, fonts_.CharsRects);
-    }
-    void Draw(const std::string&, const std::string&, TBlendingMode, int32_t, int32_t, uint8_t,
-              const TRect*) override {}
-    void DrawBumpMap(const std::string&, const std::string&, int32_t, int32_t) override {}
-    void DrawRect(const std::string&, const TRect&, int32_t, uint8_t, uint8_t) override {}
-    void DrawColoredAlpha(const std::string&, const std::string&, int32_t, int32_t, int32_t,
-                          uint8_t) override {}
-    void GetPictureSize(int32_t& w, int32_t& h, const std::string&) override { w = h = 0; }
-    void GetScreenSize(int32_t& w, int32_t& h) override {
-        w = surfaces_.ScreenWidth;
-        h = surfaces_.ScreenHeight;
-    }
-    void PlaySound(const std::string&) override {}
-    void PostFormDraw(const std::string&) override {}
-    void LowExtDraw(const std::string&, const TRect&, const std::string&, int32_t, int32_t, int32_t,
-                    uint8_t) override {}
-
-  private:
-    TSurfEngine& surfaces_;
-    TKovFontEngine& fonts_;
-};
 
 struct GoldenCase {
     const char* Font;
@@ -60,7 +31,7 @@ TEST_P(FontGolden, LineOfTextMatchesTheStoredPicture) {
     if (c.BitCount == 16) format = {16, 0xF800, 0x07E0, 0x001F};
     surfaces.AttachDisplay(format, 800, 600);
     TKovFontEngine engine;
-    FrameGraphic graphic(surfaces, engine);
+    TFakeGraphic graphic = TFakeGraphic::DrawingGlyphs(surfaces, engine, "MemoryBufer");
     engine.Graphic = &graphic;
     TMemoryStream xml;
     xml.LoadFromFile(fonts + "/" + c.Font + ".xml");
@@ -77,20 +48,10 @@ TEST_P(FontGolden, LineOfTextMatchesTheStoredPicture) {
 
     std::string name = std::string(c.Font) + "-" + std::to_string(c.BitCount) + ".png";
     std::string golden = std::string(ZV_TEST_DATA_DIR) + "/golden/" + name;
-    std::string shot = (std::filesystem::temp_directory_path() / ("zv_golden_" + name)).string();
+    TScratchFolder folder;
+    const std::string shot = folder.File(name);
     surfaces.SaveSurfaceAsPng("MemoryBufer", shot);
-    if (std::getenv("ZV_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-        std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
-    }
-    TRgbPicture want, got;
-    ASSERT_TRUE(ReadRgbPng(golden, want)) << golden << " is missing: run with ZV_UPDATE_GOLDEN=1";
-    ASSERT_TRUE(ReadRgbPng(shot, got));
-    ASSERT_EQ(got.Width, want.Width);
-    ASSERT_EQ(got.Height, want.Height);
-    size_t differing = 0;
-    for (size_t i = 0; i < got.Pixels.size(); ++i) differing += got.Pixels[i] != want.Pixels[i];
-    EXPECT_EQ(differing, 0u) << "the line differs from " << golden << "; it was drawn as " << shot;
+    ExpectGoldenPicture(shot, golden);
 }
 
 const char16_t* const kText = u"Zorvan One: Ёжик, Żółć & Œuvre — 12 + 3";

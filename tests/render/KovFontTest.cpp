@@ -8,42 +8,26 @@
 #include "data/MemoryStream.h"
 #include "render/KovFontEngine.h"
 #include "render/KovGraphic.h"
+#include "support/FakeGraphic.h"
 
 namespace {
 
 // Records what the fonts ask to draw.
-class RecordingGraphic : public IKovGraphic {
+class RecordingGraphic : public TFakeGraphic {
   public:
     struct Call {
         std::string Picture;
         std::vector<TCharsRect> Entries;
     };
-    explicit RecordingGraphic(TKovFontEngine& engine) : engine_(engine) {}
+    explicit RecordingGraphic(TKovFontEngine& engine) {
+        OnExtDraw = [this, &engine](const std::string& picture, int32_t count) {
+            ASSERT_LE(static_cast<size_t>(count), engine.CharsRects.size());
+            Calls.push_back({picture, std::vector<TCharsRect>(engine.CharsRects.begin(),
+                                                              engine.CharsRects.begin() + count)});
+        };
+    }
+    RecordingGraphic(const RecordingGraphic&) = delete;
     std::vector<Call> Calls;
-
-    void ExtDraw(const std::string& picture, int32_t count) override {
-        ASSERT_LE(static_cast<size_t>(count), engine_.CharsRects.size());
-        Calls.push_back({picture, std::vector<TCharsRect>(engine_.CharsRects.begin(),
-                                                          engine_.CharsRects.begin() + count)});
-    }
-    void Draw(const std::string&, const std::string&, TBlendingMode, int32_t, int32_t, uint8_t,
-              const TRect*) override {}
-    void DrawBumpMap(const std::string&, const std::string&, int32_t, int32_t) override {}
-    void DrawRect(const std::string&, const TRect&, int32_t, uint8_t, uint8_t) override {}
-    void DrawColoredAlpha(const std::string&, const std::string&, int32_t, int32_t, int32_t,
-                          uint8_t) override {}
-    void GetPictureSize(int32_t& w, int32_t& h, const std::string&) override { w = h = 0; }
-    void GetScreenSize(int32_t& w, int32_t& h) override {
-        w = 800;
-        h = 600;
-    }
-    void PlaySound(const std::string&) override {}
-    void PostFormDraw(const std::string&) override {}
-    void LowExtDraw(const std::string&, const TRect&, const std::string&, int32_t, int32_t, int32_t,
-                    uint8_t) override {}
-
-  private:
-    TKovFontEngine& engine_;
 };
 
 // Item 0 is "?" (drawn for unknown characters), then the space, "A" and "B".

@@ -2,15 +2,14 @@
 // the bump-map operations.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "render/SurfEngine.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -191,13 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ShaderDraw, ::testing::Values(32, 16),
                          [](const auto& info) { return std::to_string(info.param) + "bit"; });
 
 TEST(ShaderLoading, ShaderPicturesLoadAndBadOnesAreSkippedWithALogLine) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      (std::string("zv_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string savedLog = KovLogConfig().AppPath;
-    KovLogConfig().AppPath = dir.string() + "/";
+    TScratchFolder scratch;
+    const std::filesystem::path dir = scratch.Path();
 
     auto png = [](uint32_t w, uint32_t h) {
         png_image image{};
@@ -236,17 +230,13 @@ TEST(ShaderLoading, ShaderPicturesLoadAndBadOnesAreSkippedWithALogLine) {
     EXPECT_EQ(engine.Shaders[1].Width, 3);
     EXPECT_EQ(engine.Shaders[1].Kernels.size(), 15u);
 
-    std::ifstream in(dir / "ZorvanOne.log");
-    std::stringstream log;
-    log << in.rdbuf();
+    const std::string log = ReadTestLog();
     for (const char* line : {"Shader Shader1.png loaded.", "Shader Shader3.png loaded.",
                              "Shader ShaderWide.png can not be loaded",
                              "Shader ShaderLong.png can "
                              "not be loaded",
                              "Shader ShaderJunk.png is no PNG picture, skipped."})
-        EXPECT_NE(log.str().find(line), std::string::npos) << line << "\n" << log.str();
-    KovLogConfig().AppPath = savedLog;
-    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST(BumpMaps, FillCopyAndClearUnderAlphaByPosition) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "render/SurfEngine.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -197,22 +198,17 @@ TEST(SurfEngineCopy, CopyToAPointIsCutToBothSurfaces) {
 class SurfaceCacheFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / (std::string("zv_cache_") + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         e_.AttachDisplay(kFormat16, 800, 600);
         e_.AddEmptySurface("pic", 3, 2);
         e_.AddAlphaChannel("pic", 0);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+    std::string File(const std::string& name) const { return scratch_.File(name); }
     void Paint(uint8_t alpha, uint8_t pixels) {
         TSurface& s = *e_.GetSurface("pic");
         std::memset(s.Alpha.get(), alpha, 6);
         std::memset(s.Bits, pixels, static_cast<size_t>(s.Pitch) * 2);
     }
-    std::filesystem::path dir_;
+    TScratchFolder scratch_;
     TSurfEngine e_;
 };
 

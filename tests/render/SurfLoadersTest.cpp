@@ -12,6 +12,7 @@
 #include "data/KovCrypt.h"
 #include "data/KovLog.h"
 #include "render/SurfEngine.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ uint32_t PixelAt(const TSurfEngine& e, const TSurface& s, int32_t x, int32_t y) 
 
 class SurfLoaders : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / (std::string("zv_loaders_") + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        folder_ = TFileFolder::CreateNew((dir_ / "game.zxc").string());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { folder_ = TFileFolder::CreateNew((dir_ / "game.zxc").string()); }
 
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::string path = (dir_ / name).string();
@@ -60,7 +54,8 @@ class SurfLoaders : public ::testing::Test {
         return "";
     }
 
-    std::filesystem::path dir_;
+    TScratchFolder scratch_;
+    const std::filesystem::path dir_ = scratch_.Path();
     std::unique_ptr<TFileFolder> folder_;
 };
 

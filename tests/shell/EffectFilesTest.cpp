@@ -4,18 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "fx/PiecewiseFunc.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -82,39 +80,18 @@ void PrintTo(const TEffectFile& file, std::ostream* os) {
     *os << file.Name;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The main form with an archive holding every effect file of the content.
-class EffectFiles : public ::testing::TestWithParam<TEffectFile> {
+class EffectFiles : public TEngineTest, public ::testing::WithParamInterface<TEffectFile> {
   protected:
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(kFrame);
-    TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
-    std::filesystem::path dir_;
-
-    // Kept when the test failed: its files tell why.
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
-    }
+    EffectFiles() : TEngineTest({}, kFrame) {}
 
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        std::filesystem::create_directories(dir_);
-        KovLogConfig().AppPath = dir_.string() + "/";
-        ResetMainLog();
-        engine_.Folder = TFileFolder::CreateNew((dir_ / "effects.zxc").string());
+        NewArchive("effects.zxc");
         for (const auto& entry : std::filesystem::directory_iterator(ZV_EFFECTS_DIR))
             engine_.Folder->AddFile(entry.path().filename().string(), 0,
-                                    TMemoryStream(ReadFile(entry.path())));
+                                    TMemoryStream(ReadWholeFile(entry.path())));
         engine_.FrameNow = 50000;
     }
-
-    std::string Log() const { return ReadFile(dir_ / "ZorvanOne.log"); }
 };
 
 TEST(EffectFileList, NamesEveryEffectFileOfTheContent) {
@@ -287,7 +264,7 @@ TEST_F(EffectFiles, PersistentEffectsLoadAndTheWholeGameOnesRun) {
 }
 
 TEST_F(EffectFiles, MissingPersistentEffectStopsTheLoading) {
-    engine_.Folder = TFileFolder::CreateNew((dir_ / "empty.zxc").string());
+    NewArchive("empty.zxc");
     EXPECT_THROW(engine_.LoadGameEffects(), KovException);
     EXPECT_NE(Log().find("Exception error in TKovGameEngine.LoadGameEffects!"), std::string::npos);
 }

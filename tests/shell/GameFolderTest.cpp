@@ -1,45 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "ScratchFolder.h"
 #include "data/KovLog.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class GameFolderFetch : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = TestScratchFolder();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        saved_ = KovLogConfig();
-        KovLogConfig().AppPath = dir_.string() + "/";
-        KovLogConfig().TickCount = nullptr;
-    }
-    void TearDown() override {
-        KovLogConfig() = saved_;
-        fs::remove_all(dir_);
-    }
-    std::string Log() const {
-        std::ifstream in(dir_ / "ZorvanOne.log", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
-    TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
-    fs::path dir_;
-    TKovLogConfig saved_;
-};
+class GameFolderFetch : public TEngineTest {};
 
 TEST_F(GameFolderFetch, GivesTheEntryRewoundOrNamesTheMissingOne) {
     std::string path = (dir_ / "game.zxc").string();

@@ -3,14 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "ScratchFolder.h"
 #include "data/KovLog.h"
 #include "platform/Platform.h"
 #include "render/SurfEngine.h"
 #include "shell/InstallWindow.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -18,27 +17,9 @@ namespace fs = std::filesystem;
 
 class InstallWindow : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = TestScratchFolder();
-        fs::create_directories(dir_);
-        saved_ = KovLogConfig();
-        KovLogConfig().AppPath = dir_.string() + "/";
-        KovLogConfig().TickCount = nullptr;
-    }
-    void TearDown() override {
-        KovLogConfig() = saved_;
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-    std::string Log() const {
-        std::ifstream in(dir_ / "ZorvanOne.log", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Log() const { return ReadTestLog(); }
     // The shipped archive of the build.
-    static std::string Shipped() {
-        return (fs::path(ZV_GAME_ARCHIVE).parent_path().parent_path() / "game.zxc").string();
-    }
+    static std::string Shipped() { return (BuiltGameFolder() / "game.zxc").string(); }
     static uint32_t Pixel(const TInstallWindow& window, int32_t x, int32_t y) {
         const TSurface* s = window.Picture()->GetSurface(TInstallWindow::kSurface);
         return reinterpret_cast<const uint32_t*>(s->Bits + y * s->Pitch)[x] & 0xFFFFFF;
@@ -55,9 +36,9 @@ class InstallWindow : public ::testing::Test {
         return n;
     }
 
+    TScratchFolder scratch_;
+    const fs::path dir_ = scratch_.Path();
     std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    fs::path dir_;
-    TKovLogConfig saved_;
 };
 
 TEST_F(InstallWindow, ShowsTheLabelsInTheShippedFontAndTheBarAtThePercentage) {

@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "../game/SquareBoard.h"
-#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
 #include "data/KovLog.h"
@@ -16,6 +12,8 @@
 #include "game/Placement.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
@@ -29,28 +27,13 @@ std::string Level(const std::string& pictures, const std::string& layers) {
            layers + "</Layers></ZorvanTrip_Level>";
 }
 
-class LevelLoad : public ::testing::Test {
+class LevelLoad : public TEngineTest {
   protected:
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
-    TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
-    std::filesystem::path dir_;
     SquareBoard board_;
 
-    // Kept when the test failed: its files tell why.
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
-    }
-
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        std::filesystem::create_directories(dir_);
-        KovLogConfig().AppPath = dir_.string() + "/";
-        ResetMainLog();
         // Loading a level reopens the working archive from the game folder.
-        std::filesystem::create_directories(dir_ / "temp");
-        engine_.AppPath = dir_.string() + "/";
-        engine_.Folder = TFileFolder::CreateNew((dir_ / "temp" / "game.zxc").string());
+        NewArchive("temp/game.zxc");
         engine_.LevelKey = LevelKey();
         engine_.Catalogue = board_.c;
         engine_.SurfEngine = std::make_unique<TSurfEngine>();
@@ -78,17 +61,6 @@ class LevelLoad : public ::testing::Test {
         CryptStream(garbage, scrambled, LevelKey());
         Add("Garbage.xml", std::string(scrambled.View()));
         engine_.Folder->Save();
-    }
-
-    void Add(const std::string& name, const std::string& bytes) {
-        engine_.Folder->AddFile(name, 0, TMemoryStream(bytes));
-    }
-
-    std::string Log() {
-        std::ifstream in(dir_ / "ZorvanOne.log");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 
     nlohmann::json State() {

@@ -9,34 +9,19 @@
 #include <string>
 
 #include "BuildConfig.h"
-#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
 #include "data/KovLog.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
 
 namespace {
 
-class LevelStart : public ::testing::Test {
+class LevelStart : public TEngineTest {
   protected:
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
-    TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
-    std::filesystem::path dir_;
-
-    // Kept when the test failed: its files tell why.
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
-    }
-
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        std::filesystem::create_directories(dir_ / "temp");
-        KovLogConfig().AppPath = dir_.string() + "/";
-        ResetMainLog();
-        engine_.AppPath = dir_.string() + "/";
-        engine_.Folder = TFileFolder::CreateNew((dir_ / "temp" / "game.zxc").string());
+        NewArchive("temp/game.zxc");
         engine_.LevelKey = LevelKey();
         const std::string one =
             "<?xml version=\"1.0\"?>\r\n<ZorvanTrip_Scene><Levels><Level Name=\"A.xml\"/>"
@@ -51,17 +36,6 @@ class LevelStart : public ::testing::Test {
         Add("Scene3.xml", "<Trip><Levels><Level Name=\"X.xml\"/></Levels></Trip>");
         Add("Scene4.xml", "no tags at all");
         engine_.Folder->Save();
-    }
-
-    void Add(const std::string& name, const std::string& bytes) {
-        engine_.Folder->AddFile(name, 0, TMemoryStream(bytes));
-    }
-
-    std::string Log() {
-        std::ifstream in(dir_ / "ZorvanOne.log");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 };
 

@@ -1,18 +1,29 @@
 // The monkey: thousands of random mouse events on content levels, through the real handlers and
 // the per-frame tick with the virtual clock, under fixed seeds. After every event the rules that
 // tie pieces, stack, hand and layers together must hold, and no handler may fail.
+//
+// Every pair of seed and level is a test of its own, so that CTest spreads them over the cores
+// and a failure names its pair. Each pair writes what it managed into the shared counts folder;
+// the summary test, which CTest runs after all pairs (their fixture), checks over all of them that
+// the monkey really played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
 
-#include "ContentEngine.h"
 #include "data/KovRandom.h"
 #include "game/Bonuses.h"
 #include "game/Catalogue.h"
 #include "game/Layers.h"
 #include "game/Placement.h"
 #include "game/Stack.h"
+#include "support/ContentEngine.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -21,13 +32,57 @@ struct TMonkeyCounts {
     int32_t Events = 0, Laid = 0, TakenBack = 0, Thrown = 0, Dealt = 0, LayerFalls = 0;
     int32_t GameOvers = 0, LevelsDone = 0;
     int32_t BonusesBorn = 0, BonusesCollected = 0, Magic = 0, Pauses = 0;
+
+    std::array<int32_t*, 12> Fields() {
+        return {&Events,    &Laid,       &TakenBack,   &Thrown,           &Dealt, &LayerFalls,
+                &GameOvers, &LevelsDone, &BonusesBorn, &BonusesCollected, &Magic, &Pauses};
+    }
+    TMonkeyCounts& operator+=(TMonkeyCounts other) {
+        auto mine = Fields(), theirs = other.Fields();
+        for (size_t i = 0; i < mine.size(); ++i) *mine[i] += *theirs[i];
+        return *this;
+    }
+    std::string Text() {
+        std::ostringstream s;
+        s << Events << " events, " << Laid << " laid, " << TakenBack << " taken back, " << Thrown
+          << " thrown, " << Dealt << " dealt, " << LayerFalls << " layers fell, " << GameOvers
+          << " games over, " << LevelsDone << " levels done, " << BonusesBorn << " bonuses born, "
+          << BonusesCollected << " collected, " << Magic << " magic, " << Pauses << " pauses";
+        return s.str();
+    }
 };
 
-class Monkey : public ContentEngine {
+// A level played under a seed. Normal mode under two seeds, the mode without losing under a third.
+struct TMonkeyPair {
+    uint32_t Seed;
+    int32_t Scene, Index;
+    int32_t Mode() const { return Seed == 99991u ? 1 : 2; }
+    std::string Name() const {
+        return "Seed" + std::to_string(Seed) + "Scene" + std::to_string(Scene) + "Level" +
+               std::to_string(Index);
+    }
+};
+
+void PrintTo(const TMonkeyPair& pair, std::ostream* os) {
+    *os << pair.Name();
+}
+
+constexpr TMonkeyPair kPairs[] = {
+    {8, 1, 0},    {8, 1, 2},    {8, 2, 0},     {8, 2, 2},     {1235, 1, 0},  {1235, 1, 2},
+    {1235, 2, 0}, {1235, 2, 2}, {99991, 1, 0}, {99991, 1, 2}, {99991, 2, 0}, {99991, 2, 2},
+};
+constexpr int32_t kEventsPerPair = 5000;
+
+// The counts of a pair, in the folder the pairs share.
+std::filesystem::path CountsFile(const TMonkeyPair& pair) {
+    return std::filesystem::path(ZV_MONKEY_COUNTS_DIR) / (pair.Name() + ".txt");
+}
+
+class Monkey : public ContentEngine, public ::testing::WithParamInterface<TMonkeyPair> {
   protected:
     // A point the monkey clicks: mostly where something happens, sometimes anywhere.
     TPoint Somewhere(std::mt19937& rng) {
-        const TKovGameEngine& e = *engine_;
+        const TKovGameEngine& e = engine_;
         auto pick = [&rng](int32_t lo, int32_t hi) {
             return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
         };
@@ -58,9 +113,9 @@ class Monkey : public ContentEngine {
     }
 
     void Check(const std::string& what) {
-        const TKovGameEngine& e = *engine_;
+        const TKovGameEngine& e = engine_;
         const std::vector<std::string> faults =
-            PieceInvariantFaults(e.Catalogue, e.Game, e.Level, e.Fishkas, e.Steck, e.DraggedFishka);
+            PieceInvariantFaults(e.Catalogue, e.Play);
         ASSERT_TRUE(faults.empty()) << what << ": " << faults.front();
         // Layers: a complete layer is closed, an open one stands on complete layers only.
         for (size_t l = 0; l < e.Level.Layers.size(); ++l) {
@@ -93,7 +148,7 @@ class Monkey : public ContentEngine {
     // Plays events on one level; restarts it when the game is over or the level is done.
     void Play(int32_t scene, int32_t index, int32_t mode, uint32_t seed, int32_t events,
               TMonkeyCounts& counts) {
-        TKovGameEngine& e = *engine_;
+        TKovGameEngine& e = engine_;
         e.Game.Mode = mode;
         KovRandomize(seed);
         std::mt19937 rng(seed);
@@ -189,32 +244,54 @@ class Monkey : public ContentEngine {
     }
 };
 
-TEST_F(Monkey, RandomMouseEventsOnContentLevelsKeepEveryPieceInExactlyOnePlace) {
-    const std::pair<int32_t, int32_t> levels[] = {{1, 0}, {1, 2}, {2, 0}, {2, 2}};
+TEST_P(Monkey, RandomMouseEventsKeepEveryPieceInExactlyOnePlace) {
+    const TMonkeyPair& pair = GetParam();
     TMonkeyCounts counts;
-    // Normal mode under two seeds, the mode without losing under a third.
-    for (uint32_t seed : {8u, 1235u, 99991u})
-        for (const auto& [scene, index] : levels) {
-            Play(scene, index, seed == 99991u ? 1 : 2, seed, 5000, counts);
-            if (HasFatalFailure()) return;
-        }
-    // The monkey did play: it laid, took back, threw away and saw pieces arrive.
+    Play(pair.Scene, pair.Index, pair.Mode(), pair.Seed, kEventsPerPair, counts);
+    if (HasFatalFailure()) return;
+    std::printf("monkey %s: %s\n", pair.Name().c_str(), counts.Text().c_str());
+    RecordProperty("events", counts.Events);
+    // Every pair plays: it lays pieces and sees new ones arrive.
+    EXPECT_GT(counts.Laid, 0);
+    EXPECT_GT(counts.Dealt, 0);
+    // Written whole under another name first, so that the summary never reads half a file.
+    std::filesystem::create_directories(ZV_MONKEY_COUNTS_DIR);
+    const std::filesystem::path file = CountsFile(pair);
+    {
+        std::ofstream out(file.string() + ".part", std::ios::trunc);
+        for (int32_t* n : counts.Fields()) out << *n << "\n";
+    }
+    std::filesystem::rename(file.string() + ".part", file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, Monkey, ::testing::ValuesIn(kPairs),
+                         [](const ::testing::TestParamInfo<TMonkeyPair>& info) {
+                             return info.param.Name();
+                         });
+
+// Over all pairs the monkey laid, took back, threw away and saw pieces arrive; it lost games,
+// bonuses came and went, the cat's magic was cast, and long pauses kept them.
+TEST(MonkeySummary, OverAllPairsTheMonkeyPlayedLostCastMagicAndPaused) {
+    TMonkeyCounts counts;
+    for (const TMonkeyPair& pair : kPairs) {
+        const std::vector<std::string> lines = ReadLines(CountsFile(pair));
+        ASSERT_EQ(lines.size(), 12u) << "no counts of " << pair.Name() << " in " << CountsFile(pair)
+                                     << ": CTest runs the pairs first";
+        TMonkeyCounts one;
+        auto fields = one.Fields();
+        for (size_t i = 0; i < fields.size(); ++i) *fields[i] = std::stoi(lines[i]);
+        counts += one;
+    }
     EXPECT_GT(counts.Laid, 50);
     EXPECT_GT(counts.TakenBack, 5);
     EXPECT_GT(counts.Thrown, 10);
     EXPECT_GT(counts.Dealt, 100);
     RecordProperty("events", counts.Events);
     EXPECT_GT(counts.GameOvers, 0);
-    // Bonuses came and went, the cat's magic was cast, and long pauses kept them.
     EXPECT_GT(counts.BonusesBorn, 10);
     EXPECT_GT(counts.Magic, 10);
     EXPECT_GT(counts.Pauses, 10);
-    std::printf(
-        "monkey: %d events, %d laid, %d taken back, %d thrown, %d dealt, %d layers fell, "
-        "%d games over, %d levels done, %d bonuses born, %d collected, %d magic, %d pauses\n",
-        counts.Events, counts.Laid, counts.TakenBack, counts.Thrown, counts.Dealt,
-        counts.LayerFalls, counts.GameOvers, counts.LevelsDone, counts.BonusesBorn,
-        counts.BonusesCollected, counts.Magic, counts.Pauses);
+    std::printf("monkey: %s\n", counts.Text().c_str());
 }
 
 }  // namespace

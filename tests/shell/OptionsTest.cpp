@@ -2,24 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "data/IniFile.h"
 #include "shell/KovGameEngine.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 class OptionsFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("zv_options_") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine_ = MakeEngine(TKovStartOptions{});
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { engine_ = MakeEngine(TKovStartOptions{}); }
 
     std::unique_ptr<TKovGameEngine> MakeEngine(TKovStartOptions options) {
         auto engine = std::make_unique<TKovGameEngine>(*platform_, *clock_, options);
@@ -27,14 +20,10 @@ class OptionsFile : public ::testing::Test {
         return engine;
     }
     void Write(const std::string& text) { std::ofstream(dir_ / "options.cfg") << text; }
-    std::string Read() {
-        std::ifstream in(dir_ / "options.cfg", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Read() { return ReadWholeFile(dir_ / "options.cfg"); }
 
-    std::filesystem::path dir_;
+    TScratchFolder scratch_;
+    const std::filesystem::path dir_ = scratch_.Path();
     std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
     std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
     std::unique_ptr<TKovGameEngine> engine_;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ContentEngine.h"
 #include "data/KovRandom.h"
 #include "game/Bonuses.h"
+#include "support/ContentEngine.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ class Pause : public ContentEngine, public ::testing::WithParamInterface<TPauseC
     // Plays scene 2's first level with the event, pausing when asked; returns every change.
     std::vector<TMoment> Play(bool withPause) {
         const TPauseCase& c = GetParam();
-        TKovGameEngine& e = *engine_;
+        TKovGameEngine& e = engine_;
         KovRandomize(5);
         e.Game.Mode = 1;  // no game over: only time matters here
         EXPECT_TRUE(Start(2, 0));
@@ -100,7 +100,7 @@ class Pause : public ContentEngine, public ::testing::WithParamInterface<TPauseC
     // The pause itself: the frames of its length pass as the game passes them, and play takes
     // up again in the frame that the pause began in.
     void Hold(const TPauseCase& c) {
-        TKovGameEngine& e = *engine_;
+        TKovGameEngine& e = engine_;
         const int32_t steps = c.PauseLength / 16;
         if (c.Kind == TPauseKind::Menu) {
             // As the game-menu button and the menu's Resume do.
@@ -128,8 +128,7 @@ class Pause : public ContentEngine, public ::testing::WithParamInterface<TPauseC
 TEST_P(Pause, ChangesNothingInPlayTime) {
     const std::vector<TMoment> straight = Play(false);
     // A new engine on a new clock, as if the game had just started.
-    TearDown();
-    clock_ = CreateVirtualClock(16);
+    NewEngine();
     SetUp();
     const std::vector<TMoment> paused = Play(true);
     ASSERT_GT(straight.size(), 3u);
@@ -183,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pause, ::testing::ValuesIn(kCases),
 class PauseCase : public ContentEngine {};
 
 TEST_F(PauseCase, TheWhirlShowsExactlyWhileTheDiscardSlotIsFreeAcrossAPause) {
-    TKovGameEngine& e = *engine_;
+    TKovGameEngine& e = engine_;
     KovRandomize(5);
     ASSERT_TRUE(Start(2, 0));
     e.Game.CatMind = cmgDropSection;

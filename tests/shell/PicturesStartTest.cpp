@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "data/KovLog.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -29,23 +29,12 @@ std::string TinyPng(int32_t width, int32_t height) {
     return bytes;
 }
 
-class StartPictures : public ::testing::Test {
+class StartPictures : public TEngineTest {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("zv_start_pictures_") + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        saved_ = KovLogConfig();
-        KovLogConfig().AppPath = dir_.string() + "/";
-        KovLogConfig().TickCount = nullptr;
         engine_.SurfEngine = std::make_unique<TSurfEngine>();
         engine_.SurfEngine->AttachDisplay(TPixelFormat{}, 800, 600);
         engine_.SurfEngine->Progress = [this](int32_t p) { progress_.push_back(p); };
-    }
-    void TearDown() override {
-        KovLogConfig() = saved_;
-        fs::remove_all(dir_);
     }
     // An archive holding the list and a 2 x 2 picture for every name of it but the absent ones.
     void Archive(const std::string& list, const std::vector<std::string>& pictures) {
@@ -57,19 +46,8 @@ class StartPictures : public ::testing::Test {
         built->Save();
         engine_.Folder = std::make_unique<TFileFolder>(path);
     }
-    std::string Log() const {
-        std::ifstream in(dir_ / "ZorvanOne.log", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
-    TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
     std::vector<int32_t> progress_;
-    fs::path dir_;
-    TKovLogConfig saved_;
 };
 
 TEST_F(StartPictures, ListIsLoadedOnceWithProgressAfterEachOfAFewPictures) {

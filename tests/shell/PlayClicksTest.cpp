@@ -5,58 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "../game/SquareBoard.h"
-#include "AudioData.h"
-#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "game/Stack.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/AudioData.h"
+#include "support/EngineTest.h"
+#include "support/Files.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The silent sound device of headless runs, which counts what starts.
-TKovStartOptions Headless() {
-    TKovStartOptions options;
-    options.Headless = true;
-    return options;
-}
-
-class PlayClicks : public ::testing::Test {
+// On the silent sound device of headless runs, which counts what starts.
+class PlayClicks : public TEngineTest {
   protected:
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
-    TKovGameEngine engine_{*platform_, *clock_, Headless()};
+    PlayClicks() : TEngineTest(HeadlessOptions()) {}
+
     SquareBoard board_;
-    std::filesystem::path dir_;
     std::vector<uint8_t> ogg_ = MakeOggTone(0.5, 440);
 
-    // Kept when the test failed: its files tell why.
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
-    }
-
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        std::filesystem::create_directories(dir_);
-        KovLogConfig().AppPath = dir_.string() + "/";
-        ResetMainLog();
-        engine_.AppPath = dir_.string() + "/";
-        engine_.Folder = TFileFolder::CreateNew((dir_ / "game.zxc").string());
-        engine_.Folder->AddFile(
-            "efDropFishka.xml", 0,
-            TMemoryStream(ReadText(std::filesystem::path(ZV_EFFECTS_DIR) / "efDropFishka.xml")));
+        NewArchive("game.zxc");
+        engine_.Folder->AddFile("efDropFishka.xml", 0,
+                                TMemoryStream(ReadWholeFile(std::filesystem::path(ZV_EFFECTS_DIR) /
+                                                            "efDropFishka.xml")));
         engine_.SurfEngine = std::make_unique<TSurfEngine>();
         // Turning: "1" -> "2" -> "4" -> "5" -> "1".
         const char* chain[] = {"1", "2", "4", "5"};
@@ -91,7 +65,7 @@ class PlayClicks : public ::testing::Test {
         for (const char* name : {"Error.ogg", "RotateFishka.ogg", "ThrowFishka.ogg", "Bomb.ogg",
                                  "GetFishka.ogg", "PutFishka.ogg", "GameOver.ogg"})
             LoadMusicFromStream(*engine_.Audio, ogg_.data(), ogg_.size(), name, 0,
-                                engine_.MusicList);
+                                engine_.Music.List);
     }
 
     // A picture the effects may draw: known by name and size, without pixels.
@@ -104,7 +78,7 @@ class PlayClicks : public ::testing::Test {
     }
 
     bool Played(const std::string& name) {
-        return engine_.Audio->StartCount(MusicHandle(name, engine_.MusicList)) > 0;
+        return engine_.Audio->StartCount(MusicHandle(name, engine_.Music.List)) > 0;
     }
 
     // A piece of the given type and kind waiting in the stack (appended as its own slot).
@@ -144,8 +118,7 @@ class PlayClicks : public ::testing::Test {
     static TPoint OnFrag(int32_t f) { return {(f % 3) * 30 + 15, 30 + (f / 3) * 30 + 15}; }
 
     std::vector<std::string> Faults() const {
-        return PieceInvariantFaults(engine_.Catalogue, engine_.Game, engine_.Level, engine_.Fishkas,
-                                    engine_.Steck, engine_.DraggedFishka);
+        return PieceInvariantFaults(engine_.Catalogue, engine_.Play);
     }
 };
 
@@ -226,7 +199,7 @@ TEST_F(PlayClicks, AFittingPieceIsLaidAndANonFittingOneStaysInTheHandWithAnError
 TEST_F(PlayClicks, APiecePutBackArrivesAgainWithItsColourAndKind) {
     engine_.Folder->AddFile(
         "efMove.xml", 0,
-        TMemoryStream(ReadText(std::filesystem::path(ZV_EFFECTS_DIR) / "efMove.xml")));
+        TMemoryStream(ReadWholeFile(std::filesystem::path(ZV_EFFECTS_DIR) / "efMove.xml")));
     engine_.Game.MoveEffect = engine_.LoadEffectFile("efMove.xml");
     Waiting("0");
     Held(board_.T("0"), fkStar, 2);

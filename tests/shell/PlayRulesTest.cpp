@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "../game/SquareBoard.h"
-#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
 #include "game/Bonuses.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
+#include "support/SquareBoard.h"
 
 namespace {
 
@@ -39,26 +39,13 @@ TLayer Layer(TIntegers frags, int32_t altitude) {
     return l;
 }
 
-class PlayRules : public ::testing::Test {
+class PlayRules : public TEngineTest {
   protected:
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
-    TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
-    std::filesystem::path dir_;
     SquareBoard board_;
 
-    // Kept when the test failed: its files tell why.
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
-    }
-
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        std::filesystem::create_directories(dir_);
-        KovLogConfig().AppPath = dir_.string() + "/";
-        ResetMainLog();
         KovRandomize(11);
-        engine_.Folder = TFileFolder::CreateNew((dir_ / "effects.zxc").string());
+        NewArchive("effects.zxc");
         Add("efCatIdle.xml", TimedEffect("3"));
         Add("efCatFlake.xml", TimedEffect("2"));
         Add("efCatPlay.xml", TimedEffect("4"));
@@ -74,29 +61,15 @@ class PlayRules : public ::testing::Test {
         engine_.Level.NewFishkaPeriod = 5000;
     }
 
-    void Add(const std::string& name, const std::string& xml) {
-        engine_.Folder->AddFile(name, 0, TMemoryStream(xml));
-    }
-
-    // Lays a piece of the simple type as the play click does: lists, bonus, colour, score, layers.
+    // Lays a piece of the simple type through the game's own laying.
     int32_t Lay(size_t layer, int32_t f, const char* type, int32_t colour = 0) {
         TFishka p;
         p.FishType = static_cast<uint8_t>(board_.T(type));
-        p.State = fsBoard;
         p.Number = colour;
-        p.X = (f % 3) * 30;
-        p.Y = 30 + (f / 3) * 30;
         engine_.Fishkas.push_back(p);
         const auto index = static_cast<int32_t>(engine_.Fishkas.size() - 1);
-        TLayer& l = engine_.Level.Layers[layer];
-        l.Occupied.push_back(f);
-        l.OccupiedTypes.push_back(p.FishType);
-        l.OccupiedPieces.push_back(index);
-        engine_.CheckBonusPresent(static_cast<int32_t>(layer), f);
-        engine_.CheckColorFishka(static_cast<int32_t>(layer), f);
-        engine_.AddFishkaScore(index);
-        engine_.CheckLevelComplete();
-        engine_.RemaleLayerLights(static_cast<int32_t>(layer));
+        engine_.LayFishka(index, static_cast<int32_t>(layer), {f}, {p.FishType},
+                          {(f % 3) * 30, 30 + (f / 3) * 30}, TKovGameEngine::lyPiece);
         return index;
     }
 
@@ -205,9 +178,7 @@ TEST_F(PlayRules, AFinishedSceneEmptiesTheStack) {
     EXPECT_EQ(game.State, gsSceneFinish);
     EXPECT_TRUE(engine_.Steck.empty());
     EXPECT_EQ(engine_.Fishkas.size(), 1u);  // the piece on the board
-    EXPECT_TRUE(PieceInvariantFaults(engine_.Catalogue, game, engine_.Level, engine_.Fishkas,
-                                     engine_.Steck, engine_.DraggedFishka)
-                    .empty());
+    EXPECT_TRUE(PieceInvariantFaults(engine_.Catalogue, engine_.Play).empty());
 }
 
 TEST_F(PlayRules, AColourGroupOfThreeScores150AndLosesItsColour) {
@@ -315,7 +286,7 @@ TEST_F(PlayRules, IdleStartsAgainWithANewThoughtAndAReactionOnItsWayStillComes) 
 }
 
 TEST_F(PlayRules, AReactionWithoutItsEffectFileLeavesTheCatIdle) {
-    engine_.Folder = TFileFolder::CreateNew((dir_ / "empty.zxc").string());
+    NewArchive("empty.zxc");
     engine_.MakeCatEffects();
     engine_.SetCatMood(cmFlake, -1);
     EXPECT_EQ(engine_.Game.Cat.CatMood, cmIdle);

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "data/FileFolder.h"
 #include "data/KovLog.h"
 #include "game/Layers.h"
 #include "platform/Platform.h"
 #include "shell/KovGameEngine.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -46,24 +44,10 @@ const char* kGlideEffect =
     "</InitParticles></ParticleSystem></ParticleSystems></ParticleEffect>";
 
 // The main form on the headless back end with an archive of test effects.
-class ScreenEffects : public ::testing::Test {
+class ScreenEffects : public TEngineTest {
   protected:
-    std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
-    std::unique_ptr<IKovClock> clock_ = CreateVirtualClock(16);
-    TKovGameEngine engine_{*platform_, *clock_, TKovStartOptions{}};
-    std::filesystem::path dir_;
-
-    // Kept when the test failed: its files tell why.
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
-    }
-
     void SetUp() override {
-        dir_ = TestScratchFolder();
-        std::filesystem::create_directories(dir_);
-        KovLogConfig().AppPath = dir_.string() + "/";
-        ResetMainLog();
-        engine_.Folder = TFileFolder::CreateNew((dir_ / "effects.zxc").string());
+        NewArchive("effects.zxc");
         Add("efOne.xml", TimedEffect("1"));
         Add("efTwo.xml", TimedEffect("2"));
         Add("efSeven.xml", TimedEffect("7"));
@@ -76,10 +60,6 @@ class ScreenEffects : public ::testing::Test {
             "</ParticlesPerThrow><MaxLifetime>0.5</MaxLifetime></ParticleSystem>"
             "</ParticleSystems></ParticleEffect>");
         engine_.FrameNow = 10000;
-    }
-
-    void Add(const std::string& name, const std::string& xml) {
-        engine_.Folder->AddFile(name, 0, TMemoryStream(xml));
     }
 
     // An active entry of the game list.
@@ -97,18 +77,6 @@ class ScreenEffects : public ::testing::Test {
     }
 
     TScreenEffects& List() { return engine_.Game.ScreenEffects; }
-
-    std::vector<std::string> LogMessages() const {
-        std::ifstream in(dir_ / "ZorvanOne.log");
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            size_t at = line.find("} ");
-            lines.push_back(at == std::string::npos ? line : line.substr(at + 2));
-        }
-        return lines;
-    }
 };
 
 TEST_F(ScreenEffects, OneShotEntryGoesInTheFirstFrameAtItsLifetimeAndCallsBackOnce) {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "AudioData.h"
 #include "platform/KovMixer.h"
 #include "shell/KovGameEngine.h"
+#include "support/AudioData.h"
 
 namespace {
 
@@ -95,13 +95,13 @@ class SoundEngine : public ::testing::Test {
         ogg_ = MakeOggTone(0.1, 440);
         xm_ = MakeXmModule(24);
         LoadMusicFromStream(*engine_.Audio, ogg_.data(), ogg_.size(), "PutFishka.ogg", 0,
-                            engine_.MusicList);
+                            engine_.Music.List);
         LoadMusicFromStream(*engine_.Audio, ogg_.data(), ogg_.size(), "Bomb.ogg", 0,
-                            engine_.MusicList);
+                            engine_.Music.List);
         LoadMusicFromStream(*engine_.Audio, xm_.data(), xm_.size(), "vibe-bgm.mo3", 1,
-                            engine_.MusicList);
+                            engine_.Music.List);
         LoadMusicFromStream(*engine_.Audio, xm_.data(), xm_.size(), "Level1.mo3", 1,
-                            engine_.MusicList);
+                            engine_.Music.List);
     }
     // One frame: the clock moves on and the music timer runs.
     void Frame() {
@@ -113,10 +113,10 @@ class SoundEngine : public ::testing::Test {
         for (int i = 0; i < n; ++i) Frame();
     }
     uint32_t Starts(const std::string& name) {
-        return engine_.Audio->StartCount(MusicHandle(name, engine_.MusicList));
+        return engine_.Audio->StartCount(MusicHandle(name, engine_.Music.List));
     }
     bool Playing(const std::string& name) {
-        return engine_.Audio->Playbacks(MusicHandle(name, engine_.MusicList)) > 0;
+        return engine_.Audio->Playbacks(MusicHandle(name, engine_.Music.List)) > 0;
     }
 
     std::unique_ptr<IKovPlatform> platform_ = CreateHeadlessPlatform();
@@ -143,11 +143,11 @@ TEST_F(SoundEngine, SilentSoundVolumeStartsNoSampleAtAll) {
 TEST_F(SoundEngine, SilentMusicBecomesCurrentAndStartsFromTheBeginningWhenRaised) {
     engine_.MusicVolume = 0;
     engine_.PlaySound("vibe-bgm.mo3");
-    EXPECT_EQ(engine_.CurrentMusic, "vibe-bgm.mo3");
+    EXPECT_EQ(engine_.Music.Current, "vibe-bgm.mo3");
     EXPECT_FALSE(Playing("vibe-bgm.mo3"));
     engine_.ChangeVolumes(60, 100);
     EXPECT_TRUE(Playing("vibe-bgm.mo3"));
-    EXPECT_EQ(engine_.Audio->MusicOrder(MusicHandle("vibe-bgm.mo3", engine_.MusicList)), 0);
+    EXPECT_EQ(engine_.Audio->MusicOrder(MusicHandle("vibe-bgm.mo3", engine_.Music.List)), 0);
 }
 
 TEST_F(SoundEngine, PendingChangeIsDueOnlyOnceNowIsStrictlyLater) {
@@ -155,14 +155,14 @@ TEST_F(SoundEngine, PendingChangeIsDueOnlyOnceNowIsStrictlyLater) {
     engine_.PlaySound("PutFishka.ogg");
     uint32_t at = clock_->TickCount();
     engine_.ChangeMusic("Level1.mo3", 1000, 500, 3, 200);
-    EXPECT_EQ(engine_.PendingMusicTime, static_cast<int32_t>(at) + 1200);
+    EXPECT_EQ(engine_.Music.PendingTime, static_cast<int32_t>(at) + 1200);
     engine_.TickMusicTimer(at + 1200);
     EXPECT_FALSE(Playing("Level1.mo3"));
     engine_.TickMusicTimer(at + 1201);
     EXPECT_TRUE(Playing("Level1.mo3"));
     EXPECT_FALSE(Playing("vibe-bgm.mo3"));
-    EXPECT_EQ(engine_.CurrentMusic, "Level1.mo3");
-    uint32_t level = MusicHandle("Level1.mo3", engine_.MusicList);
+    EXPECT_EQ(engine_.Music.Current, "Level1.mo3");
+    uint32_t level = MusicHandle("Level1.mo3", engine_.Music.List);
     EXPECT_EQ(engine_.Audio->ChannelVolume(level), 0);  // fades in from silence
     EXPECT_EQ(engine_.Audio->MusicOrder(level), 3);
     Frames(25);
@@ -217,7 +217,7 @@ TEST_F(SoundEngine, WindowedSoundPlaysAboutThreeTimesThenRests) {
 TEST_F(SoundEngine, ShutdownFreesEveryEntryOnce) {
     engine_.PlaySound("vibe-bgm.mo3");
     engine_.FreeAllMusic();
-    EXPECT_TRUE(engine_.MusicList.empty());
+    EXPECT_TRUE(engine_.Music.List.empty());
 }
 
 }  // namespace

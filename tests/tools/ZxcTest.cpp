@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/Files.h"
+#include "support/RunProgram.h"
+#include "support/ScratchFolder.h"
 
 #include "data/FileFolder.h"
 #include "data/KovCrypt.h"
@@ -16,39 +17,23 @@ namespace fs = std::filesystem;
 
 class Zxc : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("zv_zxc_") + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
     // Runs zxc in the test's folder; stdout and stderr are kept in Out and Err.
     int Run(const std::string& args) {
-        std::string command = "cd '" + dir_.string() + "' && " + ZV_ZXC + " " + args + " >" +
-                              Path("out.txt") + " 2>" + Path("err.txt");
-        int status = std::system(command.c_str());
-        Out = Read(Path("out.txt"));
-        Err = Read(Path("err.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        TProgramRun run = RunProgram(std::string(ZV_ZXC) + " " + args, dir_);
+        Out = std::move(run.Out);
+        Err = std::move(run.Err);
+        return run.ExitCode;
     }
 
     std::string Out, Err;
-    fs::path dir_;
+    TScratchFolder scratch_;
+    const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(Zxc, CreateListAndExtractRoundTrip) {
@@ -129,6 +114,7 @@ TEST_F(Zxc, ErrorsNameTheFileAndTheReasonAndExitWithTwo) {
         {"plaintext nothing.xml", "nothing.xml: cannot be opened"},
         {"frobnicate", "unknown command \"frobnicate\""},
         {"list", "wrong number of arguments"},
+        {"pair a.png out --quality 9x", "--quality wants a whole number, not \"9x\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.Args), 2) << c.Args;

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/Files.h"
+#include "support/RunProgram.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -13,33 +14,17 @@ namespace fs = std::filesystem;
 
 class ZxcXml : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               (std::string("zv_zxcxml_") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
     int Run(const std::string& args) {
-        std::string command = "cd '" + dir_.string() + "' && " + ZV_ZXC + " xml " + args + " >" +
-                              Path("out.txt") + " 2>" + Path("err.txt");
-        int status = std::system(command.c_str());
-        Out = Read(Path("out.txt"));
-        Err = Read(Path("err.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        TProgramRun run = RunProgram(std::string(ZV_ZXC) + " xml " + args, dir_);
+        Out = std::move(run.Out);
+        Err = std::move(run.Err);
+        return run.ExitCode;
     }
     std::string Out, Err;
-    fs::path dir_;
+    TScratchFolder scratch_;
+    const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(ZxcXml, WritesTheDocumentAsTheGameWritesIt) {

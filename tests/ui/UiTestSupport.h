@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "FakeGraphic.h"
-#include "ScratchFolder.h"
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
+#include "support/FakeGraphic.h"
+#include "support/ScratchFolder.h"
 #include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
 #include "ui/KovLabel.h"

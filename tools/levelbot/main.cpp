@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
+#include "data/KovStrings.h"
 #include "game/Bonuses.h"
 #include "game/Catalogue.h"
 #include "game/Layers.h"
@@ -362,6 +364,13 @@ int Usage() {
     return 2;
 }
 
+// A whole number for option, or an error naming it (no "12abc" read as 12).
+template <class T>
+void Number(const std::string& option, const std::string& text, T& value) {
+    if (!ParseInteger(text, value))
+        throw std::runtime_error(option + " wants a whole number, not \"" + text + "\"");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -379,20 +388,25 @@ int main(int argc, char** argv) {
             } else if (a == "--level") {
                 const std::string v = next();
                 const size_t colon = v.find(':');
-                if (colon == std::string::npos) return Usage();
-                o.Levels.push_back({std::stoi(v.substr(0, colon)), std::stoi(v.substr(colon + 1))});
+                std::pair<int32_t, int32_t> level;
+                if (colon == std::string::npos ||
+                    !ParseInteger(std::string_view(v).substr(0, colon), level.first) ||
+                    !ParseInteger(std::string_view(v).substr(colon + 1), level.second))
+                    return Usage();
+                o.Levels.push_back(level);
             } else if (a == "--seeds") {
-                o.Seeds = std::stoi(next());
+                Number(a, next(), o.Seeds);
             } else if (a == "--first-seed") {
-                o.FirstSeed = std::stoull(next());
+                Number(a, next(), o.FirstSeed);
             } else if (a == "--mode") {
-                o.Mode = std::stoi(next());
+                Number(a, next(), o.Mode);
             } else if (a == "--think") {
-                o.Think = std::stoi(next());
+                Number(a, next(), o.Think);
             } else if (a == "--step") {
-                o.Step = std::max(1, std::stoi(next()));
+                Number(a, next(), o.Step);
+                o.Step = std::max(1, o.Step);
             } else if (a == "--limit") {
-                o.Limit = std::stoi(next());
+                Number(a, next(), o.Limit);
             } else if (a == "--cat") {
                 o.Cat = true;
             } else if (a == "--dump") {

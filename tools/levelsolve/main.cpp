@@ -56,15 +56,12 @@ bool SolveFile(const TCatalogue& catalogue, const std::string& path) {
         std::cout << name << ": no tags\n";
         return false;
     }
-    TGame game;
-    TLevel level;
-    TFishkas fishkas;
-    TIntegers steck;
-    int32_t dragged = -1;
-    ClearLevelRecords(catalogue, game, level, fishkas, steck, dragged);
+    TPlayContext play;
+    TLevel& level = play.Level;
+    ClearLevelRecords(catalogue, play);
     TLevelFileResult result;
     try {
-        result = ReadLevel(catalogue, *parser.TagAt(0), name, 0, level, fishkas);
+        result = ReadLevel(catalogue, *parser.TagAt(0), name, 0, level, play.Fishkas);
     } catch (const std::exception& e) {
         std::cout << name << ": " << e.what() << "\n";
         return false;

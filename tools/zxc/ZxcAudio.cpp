@@ -1,6 +1,5 @@
 // "zxc render-audio IN OUT.wav": plays a sample or a module through the game's own mixer, offline,
 // into a 16-bit stereo 44100 Hz WAV file, so sounds can be heard without the game.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -8,14 +7,11 @@
 #include <vector>
 
 #include "Zxc.h"
+#include "data/KovStrings.h"
+#include "data/SafeFile.h"
 #include "platform/KovMixer.h"
 
 namespace {
-
-bool Number(const std::string& text, int32_t& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 void Put16(std::string& out, uint16_t v) {
     out += static_cast<char>(v & 0xFF);
@@ -36,7 +32,7 @@ int ZxcRenderAudio(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--seconds" || a == "--order" || a == "--volume") {
             int32_t* target = a == "--seconds" ? &seconds : a == "--order" ? &order : &volume;
-            if (i + 1 >= args.size() || !Number(args[i + 1], *target) || *target < 0) {
+            if (i + 1 >= args.size() || !ParseInteger(args[i + 1], *target) || *target < 0) {
                 std::fprintf(stderr, "zxc render-audio: %s wants a whole number of 0 or more\n",
                              a.c_str());
                 return 2;
@@ -97,19 +93,10 @@ int ZxcRenderAudio(const std::vector<std::string>& args) {
             Put16(wav,
                   static_cast<uint16_t>(static_cast<int16_t>(std::lrint(block[i] * 32767.0f))));
     }
-    std::string temp = files[1] + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << wav;
-        if (!out) {
-            std::fprintf(stderr, "zxc: %s: can not be written\n", files[1].c_str());
-            std::remove(temp.c_str());
-            return 2;
-        }
-    }
-    if (std::rename(temp.c_str(), files[1].c_str()) != 0) {
-        std::fprintf(stderr, "zxc: %s: can not be written\n", files[1].c_str());
-        std::remove(temp.c_str());
+    try {
+        WriteFileSafely(files[1], wav);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zxc: %s\n", e.what());
         return 2;
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "Zxc.h"
 #include "data/FileFolder.h"
 #include "data/JpegPNG.h"
+#include "data/KovStrings.h"
 #include "data/MemoryStream.h"
 #include "data/PNGMorf.h"
 #include "data/SafeFile.h"
@@ -28,7 +29,10 @@ int Fail(const std::string& message) {
 int32_t TakeQuality(std::vector<std::string>& args) {
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--quality") {
-            const int32_t q = std::stoi(args[i + 1]);
+            int32_t q = 0;
+            if (!ParseInteger(args[i + 1], q))
+                throw std::runtime_error("--quality wants a whole number, not \"" + args[i + 1] +
+                                         "\"");
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                        args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
             return q;

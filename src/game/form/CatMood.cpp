@@ -93,6 +93,5 @@ void TKovGameEngine::TickCatMoods(uint32_t now) {
             }
         }
     }
-    if (cat.PendingTime > 0 && cat.PendingTime < static_cast<int32_t>(FrameNow))
-        SetCatMood(cat.PendingMood, -1);
+    if (DueIfSet(cat.PendingTime, FrameNow)) SetCatMood(cat.PendingMood, -1);
 }

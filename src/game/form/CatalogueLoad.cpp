@@ -107,11 +107,11 @@ void TKovGameEngine::CalcPictureOffsets() {
     };
     OreolOffset = centred("CubicOreol.png");
     ShadowOffset = centred("ShadowOreol.png");
-    CatBubbleOffset = {20, -100};
+    CatView.BubbleOffset = {20, -100};
     const char* const mind[] = {"CatMindBomb.png",  "CatMindColors.png", "CatMindDropSection.png",
                                 "CatMindScore.png", "CatMindStar.png",   "CatMindRain.png"};
-    for (size_t i = 0; i < CatMindHalfSizes.size(); ++i) {
+    for (size_t i = 0; i < CatView.MindHalfSizes.size(); ++i) {
         TPoint size = SurfEngine->GetSurfaceSize(mind[i]);
-        CatMindHalfSizes[i] = {size.X / 2, size.Y / 2};
+        CatView.MindHalfSizes[i] = {size.X / 2, size.Y / 2};
     }
 }

@@ -11,11 +11,6 @@
 #include "shell/KovGameEngine.h"
 
 namespace {
-// A stamp is due once it is earlier than the frame's tick count.
-bool Due(int32_t stamp, uint32_t frameNow) {
-    return stamp < static_cast<int32_t>(frameNow);
-}
-
 // An effect that only decorates: when it can not be made (already logged), the rules go on.
 template <typename F>
 void Decoration(F&& make) {
@@ -126,27 +121,26 @@ void TKovGameEngine::TickLayerFallTimer(uint32_t now) {
         CreateGamePlayElemetsEffect(true);
         SetInterfaceProperty("WGame_BGenerateFish", "Visible", "false");
         Game.CatMind = -1;
-        if (Audio) StopMusic(*Audio, MusicList, true);
+        if (Audio) StopMusic(*Audio, Music.List, true);
         PlaySound("LevelComplete.ogg");
     });
 }
 
 void TKovGameEngine::TutorialStepAfterLayerFall() {
-    if (Game.Scene != 1) return;
     const int32_t step = Game.TutorialStep;
     const int32_t opened = Level.JustOpenedLayer;
     int32_t next = -1;
-    if (Game.LevelIndex == 0) {
+    if (TutorialLevel(Game, 0)) {
         if (step == 5)
             next = 6;
         else if (opened == 2)
             next = 7;
-    } else if (Game.LevelIndex == 1) {
+    } else if (TutorialLevel(Game, 1)) {
         if (opened == 1)
             next = 1;
         else if (opened == 2)
             next = 2;
-    } else if (Game.LevelIndex == 2 && step == 1) {
+    } else if (TutorialLevel(Game, 2) && step == 1) {
         next = 2;
     }
     if (next == -1) return;

@@ -10,9 +10,6 @@ namespace {
 constexpr int32_t kIntroStepPixels = 8;
 constexpr int32_t kIntroStepTime = 17;
 
-bool Due(int32_t stamp, uint32_t now) {
-    return stamp < static_cast<int32_t>(now);
-}
 }  // namespace
 
 void TKovGameEngine::LoadScene(int32_t number) {
@@ -95,16 +92,15 @@ void TKovGameEngine::TickLevelReady() {
     Game.State = gsPlay;
     SetInterfaceProperty("WGame_BGenerateFish", "Visible", "true");
     InvalidateWholeScreen();
-    if (Game.Scene != 1) return;
-    if (Game.LevelIndex == 0) {
+    if (TutorialLevel(Game, 0)) {
         // The first level of the game deals two chosen pieces at once.
         NewFishkaInSteck(6, 0, fkNormal);
         NewFishkaInSteck(13, 0, fkNormal);
         Game.TutorialStep = 1;
-    } else if (Game.LevelIndex == 1) {
+    } else if (TutorialLevel(Game, 1)) {
         Game.State = gsWindow;
         ShowInterfaceWindow("WHint6");
-    } else if (Game.LevelIndex == 2) {
+    } else if (TutorialLevel(Game, 2)) {
         Game.TutorialStep = 1;
         DoNexttutorialStep();
     }

@@ -6,9 +6,11 @@
 #include "data/KovLog.h"
 #include "data/KovRandom.h"
 #include "data/SFunctions.h"
+#include "game/Bonuses.h"
 #include "game/Layers.h"
 #include "game/Placement.h"
 #include "game/Stack.h"
+#include "game/Tutorial.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
@@ -21,10 +23,6 @@ bool InSteckArea(int32_t x, int32_t y) {
 // The discard slot's particle timing while it is ready: it pulses.
 constexpr uint32_t kDiscardReadyTiming = 800;
 
-// A time stamp is due once it is earlier than the frame's tick count.
-bool Due(int32_t stamp, uint32_t now) {
-    return stamp < static_cast<int32_t>(now);
-}
 }  // namespace
 
 bool TKovGameEngine::CatClickable(int32_t x, int32_t y) const {
@@ -34,121 +32,121 @@ bool TKovGameEngine::CatClickable(int32_t x, int32_t y) const {
 
 void TKovGameEngine::LeftMouseDownInGamePlay(int32_t x, int32_t y) {
     KovGuard("Exception error in TKovGameEngine.LeftMouseDownInGamePlay!", [&] {
-        const bool firstLevel = Game.Scene == 1 && Game.LevelIndex == 0;
-        if (DraggedFishka == -1) {
-            if (InSteckArea(x, y)) {
-                const int32_t p = StackItemAt(x, y);
-                if (p < 0 || static_cast<size_t>(p) >= Fishkas.size()) return;
-                // The first scene's tutorial says which piece to take.
-                const bool inSlot0 = !Steck.empty() && Steck[0] == p;
-                const bool inSlot1 = Steck.size() > 1 && Steck[1] == p;
-                if (Game.Scene == 1 && Game.LevelIndex == 0) {
-                    if (Game.TutorialStep == 1) {
-                        if (!inSlot0) return;
-                        Game.TutorialStep = 2;
-                    } else if (Game.TutorialStep == 3) {
-                        if (!inSlot1) return;
-                        Game.TutorialStep = 4;
-                    } else if (Game.TutorialStep == 7) {
-                        HideGameHints();
-                        Game.TutorialStep = 8;
-                    }
-                } else if (Game.Scene == 1 && Game.LevelIndex == 1 &&
-                           (Game.TutorialStep == 1 || Game.TutorialStep == 2)) {
-                    if (!inSlot0) return;
-                    HideGameHints();
-                    Game.TutorialStep = 100;
-                    Game.TutorialLock = false;
-                }
-                const int32_t k = FirstSlotOf(Steck, p);
-                const int32_t cells = PieceCells(Catalogue, Fishkas, p);
-                if (cells == 1) {
-                    if (Fishkas[static_cast<size_t>(p)].Kind == fkBomb) {
-                        // A bomb can not be held: it goes off where it waits.
-                        BombFishkaInSteck(k);
-                        PlaySound("Bomb.ogg");
-                        return;
-                    }
-                    Steck[static_cast<size_t>(k)] = -1;
-                } else {
-                    const auto end = std::min(Steck.size(), static_cast<size_t>(k + cells));
-                    Steck.erase(Steck.begin() + k,
-                                Steck.begin() + static_cast<std::ptrdiff_t>(end));
-                }
-                ResortSteck(true);
-                DraggedFishka = p;
-                TFishka& piece = Fishkas[static_cast<size_t>(p)];
-                piece.State = fsHand;
-                const TPoint grip = FishkaGrip(p);
-                piece.X = x - grip.X;
-                piece.Y = y - grip.Y;
-                PlaySound("GetFishka.ogg");
-                InvalidateWholeScreen();
-            } else if (CatClickable(x, y)) {
-                MakeCatMind();
-            } else {
-                TakeFishkaFromLevel(x, y);
-            }
-            return;
-        }
-
-        if (!Game.TutorialLock) {
-            if (PointInRect(kDiscardSlot, {x, y})) {
-                PutfishkaInOtboynic();
-                return;
-            }
-            const TFishka held = Fishkas[static_cast<size_t>(DraggedFishka)];
-            const bool single = PieceCells(Catalogue, Fishkas, DraggedFishka) == 1;
-            if (InSteckArea(x, y) && (Steck.size() < 15 || (Steck.size() == kFullSteckSize &&
-                                                            Steck[kFullSlot] == -1 && single))) {
-                // Back into the stack as a new piece of the same type, colour and kind, gliding
-                // from where the hand let it go.
-                const TPoint half = PictureHalfSize(FishkaPictureName(Catalogue, held));
-                NewFishkaInSteck(held.FishType, held.Number, held.Kind,
-                                 TPoint{held.X + half.X, held.Y + half.Y});
-                const int32_t gone = DraggedFishka;
-                DraggedFishka = -1;
-                DeleteFishka(gone);
-                PlaySound("ThrowFishka.ogg");
-                return;
-            }
-        }
-        if (!PointInRect(kPlayArea, {x, y})) return;
-        if (Fishkas[static_cast<size_t>(DraggedFishka)].Kind == fkStar) {
-            PutStarFishka();
-            return;
-        }
-        TPoint topLeft;
-        TIntegers frags;
-        int32_t layer = -1;
-        if (CanPutFishka(DraggedFishka, topLeft, frags, layer)) {
-            if (firstLevel && Game.TutorialStep < 6) ++Game.TutorialStep;
-            const int32_t p = DraggedFishka;
-            TFishka& piece = Fishkas[static_cast<size_t>(p)];
-            piece.X = topLeft.X;
-            piece.Y = topLeft.Y;
-            piece.State = fsBoard;
-            const TComplexFishkaType& type = Catalogue.CompFishkaTypes[piece.FishType];
-            TLayer& l = Level.Layers[static_cast<size_t>(layer)];
-            for (size_t j = 0; j < frags.size(); ++j)
-                l.Occupy(frags[j], type.Components[j].FishType, p);
-            for (int32_t f : frags) CheckBonusPresent(layer, f);
-            CheckColorFishka(layer, frags.front());
-            AddFishkaScore(p);
-            PlaySound(frags.size() == 1 ? "PutFishka.ogg" : "PutBigFishka.ogg");
-            DraggedFishka = -1;
-            CheckLevelComplete();
-            RemaleLayerLights(layer);
-            DrawGameStateBackground();
-            InvalidateWholeScreen();
-            Level.LastActionTime = static_cast<int32_t>(FrameNow);
-            DeleteAllScreenEffectByName(Game.ScreenEffects, "HelpHint");
+        if (DraggedFishka != -1) {
+            DropHeldFishka(x, y);
+        } else if (InSteckArea(x, y)) {
+            TakeFishkaFromSteck(x, y);
         } else if (CatClickable(x, y)) {
             MakeCatMind();
         } else {
-            PlaySound("Error.ogg");
+            TakeFishkaFromLevel(x, y);
         }
     });
+}
+
+void TKovGameEngine::TakeFishkaFromSteck(int32_t x, int32_t y) {
+    const int32_t p = StackItemAt(x, y);
+    if (p < 0 || static_cast<size_t>(p) >= Fishkas.size()) return;
+    // The first scene's tutorial says which piece to take.
+    const TTutorialTake gate =
+        TutorialTakeGate(Game, !Steck.empty() && Steck[0] == p, Steck.size() > 1 && Steck[1] == p);
+    if (!gate.Allowed) return;
+    if (gate.HideHints) HideGameHints();
+    if (gate.NextStep != -1) Game.TutorialStep = gate.NextStep;
+    if (gate.Unlock) Game.TutorialLock = false;
+    const int32_t k = FirstSlotOf(Steck, p);
+    const int32_t cells = PieceCells(Catalogue, Fishkas, p);
+    if (cells == 1) {
+        if (Fishkas[static_cast<size_t>(p)].Kind == fkBomb) {
+            // A bomb can not be held: it goes off where it waits.
+            BombFishkaInSteck(k);
+            PlaySound("Bomb.ogg");
+            return;
+        }
+        Steck[static_cast<size_t>(k)] = -1;
+    } else {
+        const auto end = std::min(Steck.size(), static_cast<size_t>(k + cells));
+        Steck.erase(Steck.begin() + k, Steck.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    ResortSteck(true);
+    DraggedFishka = p;
+    TFishka& piece = Fishkas[static_cast<size_t>(p)];
+    piece.State = fsHand;
+    const TPoint grip = FishkaGrip(p);
+    piece.X = x - grip.X;
+    piece.Y = y - grip.Y;
+    PlaySound("GetFishka.ogg");
+    InvalidateWholeScreen();
+}
+
+void TKovGameEngine::DropHeldFishka(int32_t x, int32_t y) {
+    if (!Game.TutorialLock) {
+        if (PointInRect(kDiscardSlot, {x, y})) {
+            PutfishkaInOtboynic();
+            return;
+        }
+        const TFishka held = Fishkas[static_cast<size_t>(DraggedFishka)];
+        const bool single = PieceCells(Catalogue, Fishkas, DraggedFishka) == 1;
+        if (InSteckArea(x, y) && (Steck.size() < 15 || (Steck.size() == kFullSteckSize &&
+                                                        Steck[kFullSlot] == -1 && single))) {
+            // Back into the stack as a new piece of the same type, colour and kind, gliding
+            // from where the hand let it go.
+            const TPoint half = PictureHalfSize(FishkaPictureName(Catalogue, held));
+            NewFishkaInSteck(held.FishType, held.Number, held.Kind,
+                             TPoint{held.X + half.X, held.Y + half.Y});
+            const int32_t gone = DraggedFishka;
+            DraggedFishka = -1;
+            DeleteFishka(gone);
+            PlaySound("ThrowFishka.ogg");
+            return;
+        }
+    }
+    if (!PointInRect(kPlayArea, {x, y})) return;
+    if (Fishkas[static_cast<size_t>(DraggedFishka)].Kind == fkStar) {
+        PutStarFishka();
+        return;
+    }
+    TPoint topLeft;
+    TIntegers frags;
+    int32_t layer = -1;
+    if (CanPutFishka(DraggedFishka, topLeft, frags, layer)) {
+        if (TutorialLevel(Game, 0) && Game.TutorialStep < 6) ++Game.TutorialStep;
+        const TComplexFishkaType& type =
+            Catalogue.CompFishkaTypes[Fishkas[static_cast<size_t>(DraggedFishka)].FishType];
+        TIntegers types;
+        for (size_t j = 0; j < frags.size(); ++j) types.push_back(type.Components[j].FishType);
+        LayFishka(DraggedFishka, layer, frags, types, topLeft, lyPiece);
+    } else if (CatClickable(x, y)) {
+        MakeCatMind();
+    } else {
+        PlaySound("Error.ogg");
+    }
+}
+
+void TKovGameEngine::LayFishka(int32_t p, int32_t layer, const TIntegers& frags,
+                               const TIntegers& types, TPoint topLeft, TLaying laying) {
+    TFishka& piece = Fishkas[static_cast<size_t>(p)];
+    piece.X = topLeft.X;
+    piece.Y = topLeft.Y;
+    piece.State = fsBoard;
+    TLayer& l = Level.Layers[static_cast<size_t>(layer)];
+    for (size_t j = 0; j < frags.size() && j < types.size(); ++j) l.Occupy(frags[j], types[j], p);
+    for (int32_t f : frags) CheckBonusPresent(layer, f);
+    CheckColorFishka(layer, frags.front());
+    // A star scores only through the colour group it completes.
+    if (laying == lyPiece) AddFishkaScore(p);
+    PlaySound(laying == lyStar    ? "PutStar.ogg"
+              : frags.size() == 1 ? "PutFishka.ogg"
+                                  : "PutBigFishka.ogg");
+    if (DraggedFishka == p) DraggedFishka = -1;
+    CheckLevelComplete();
+    RemaleLayerLights(layer);
+    DrawGameStateBackground();
+    InvalidateWholeScreen();
+    if (laying == lyPiece) {
+        Level.LastActionTime = static_cast<int32_t>(FrameNow);
+        DeleteAllScreenEffectByName(Game.ScreenEffects, "HelpHint");
+    }
 }
 
 void TKovGameEngine::PutfishkaInOtboynic() {
@@ -195,24 +193,12 @@ void TKovGameEngine::PutStarFishka() {
                 PlaySound("Error.ogg");
                 return;
             }
-            const int32_t p = DraggedFishka;
-            TFishka& star = Fishkas[static_cast<size_t>(p)];
+            // The star becomes a piece of the type the frag needs.
+            TFishka& star = Fishkas[static_cast<size_t>(DraggedFishka)];
             star.Kind = fkNormal;
             star.FishType = static_cast<uint8_t>(type);
-            const TPoint anchor = FragAnchor(Catalogue, f);
-            star.X = anchor.X;
-            star.Y = anchor.Y;
-            star.State = fsBoard;
-            l.Occupy(f, type, p);
-            const auto layer = static_cast<int32_t>(li);
-            CheckBonusPresent(layer, f);
-            CheckColorFishka(layer, f);
-            PlaySound("PutStar.ogg");
-            DraggedFishka = -1;
-            CheckLevelComplete();
-            RemaleLayerLights(layer);
-            DrawGameStateBackground();
-            InvalidateWholeScreen();
+            LayFishka(DraggedFishka, static_cast<int32_t>(li), {f}, {type},
+                      FragAnchor(Catalogue, f), lyStar);
             return;
         }
     });
@@ -221,7 +207,7 @@ void TKovGameEngine::PutStarFishka() {
 void TKovGameEngine::TickGamePlayTimer(uint32_t now) {
     KovGuard("Exception error in TKovGameEngine.TickGamePlayTimer!", [&] {
         const auto nowStamp = static_cast<int32_t>(now);
-        const bool firstLevel = Game.Scene == 1 && Game.LevelIndex == 0;
+        const bool firstLevel = TutorialLevel(Game, 0);
         if (Level.DiscardCooling && Due(Level.DiscardReadyTime, now)) {
             Level.DiscardCooling = false;
             if (Game.DropSectionEffect) Game.DropSectionEffect->SetTimingValue(kDiscardReadyTiming);
@@ -241,9 +227,9 @@ void TKovGameEngine::TickGamePlayTimer(uint32_t now) {
                     return;
                 }
                 ShowInterfaceWindow("WGameOver");
-                StopMusic(*Audio, MusicList, true);
+                StopMusic(*Audio, Music.List, true);
                 Game.SoundEffects.clear();
-                PendingMusicTime = -1;
+                Music.PendingTime = -1;
                 PlaySound("GameOver.ogg");
                 // No magic can be cast any more.
                 Game.CatMind = -1;
@@ -277,7 +263,7 @@ void TKovGameEngine::TickGamePlayTimer(uint32_t now) {
                         FrameNow))
                     DeleteBonus(i);
 
-        if (Level.CatMindTime > 0 && Due(Level.CatMindTime + 30000, FrameNow)) {
+        if (Level.CatMindTime > 0 && Due(Level.CatMindTime + kCatMindLifetime, FrameNow)) {
             Game.CatMind = -1;
             Level.CatMindTime = -1;
         }

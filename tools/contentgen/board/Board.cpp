@@ -1,11 +1,12 @@
 #include "board/Board.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "data/KovStrings.h"
 
 namespace zv::board {
 
@@ -86,8 +87,7 @@ int TakeInt(Line& line, const std::string& key, int fallback, int min, int max,
     std::string text = Take(line, key, path, false);
     if (text.empty()) return fallback;
     int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+    if (!ParseInteger(text, value) || value < min || value > max)
         Fail(path, line.number,
              key + "=" + text + " is not a whole number from " + std::to_string(min) + " to " +
                  std::to_string(max));

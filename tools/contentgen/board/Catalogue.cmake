@@ -9,7 +9,7 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 file(GLOB zv_contentgen_board_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_library(zv_contentgen_board STATIC ${zv_contentgen_board_srcs})
 target_include_directories(zv_contentgen_board PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zv_contentgen_board PUBLIC zv_options)
+target_link_libraries(zv_contentgen_board PUBLIC zv_options zv_data_base)
 target_compile_options(zv_contentgen_board PRIVATE ${ZV_CONTENTGEN_OPT})
 
 file(GLOB zv_contentgen_pictures_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../pictures/*.cpp)

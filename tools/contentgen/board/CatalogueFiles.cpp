@@ -2,9 +2,9 @@
 // header, the complex types as XML and the combinations as text.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "board/Board.h"
+#include "data/SafeFile.h"
 
 namespace zv::board {
 
@@ -37,14 +37,12 @@ class Records {
 };
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    // Written whole beside the target and renamed, so a failed run leaves no half file.
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw DescriptionError(temp + ": cannot be written");
+    // Through the crash-safe writer, so a failed run leaves no half file.
+    try {
+        WriteFileSafely(path, bytes);
+    } catch (const std::runtime_error& e) {
+        throw DescriptionError(e.what());
     }
-    std::filesystem::rename(temp, path);
 }
 
 std::string Digits(const std::vector<int>& borders) {

@@ -10,7 +10,7 @@ endif()
 file(GLOB zv_contentgen_cat_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_library(zv_contentgen_cat STATIC ${zv_contentgen_cat_srcs})
 target_include_directories(zv_contentgen_cat PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zv_contentgen_cat PUBLIC zv_options PkgConfig::CAIRO ZLIB::ZLIB)
+target_link_libraries(zv_contentgen_cat PUBLIC zv_options zv_data_base PkgConfig::CAIRO ZLIB::ZLIB)
 target_compile_options(zv_contentgen_cat PRIVATE ${ZV_CONTENTGEN_OPT})
 target_link_libraries(contentgen PRIVATE zv_contentgen_cat)
 

@@ -381,7 +381,7 @@ int RunCatCommand(const std::vector<std::string>& args) {
         table << sp.strip.Name << ' ' << sp.strip.Width() << ' ' << sp.strip.Height() << ' '
               << PictureStamp(path) << '\n';
     }
-    std::ofstream(out + "/" + kCatPictureTable, std::ios::binary) << table.str();
+    WriteFileSafely(out + "/" + kCatPictureTable, table.str());
     Surface bubble = PaintBubble();
     WritePng(bubble.get(), out + "/CatMind.png");
     for (const Thought& t : kThoughts) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "data/SafeFile.h"
+
 namespace zv::fonts {
 
 namespace {
@@ -198,15 +200,18 @@ void WriteAtlasPng(const FontAtlas& atlas, const std::string& fileName) {
     image.width = static_cast<png_uint_32>(atlas.pictureWidth);
     image.height = static_cast<png_uint_32>(atlas.pictureHeight);
     image.format = PNG_FORMAT_RGBA;
-    std::string temp = fileName + ".tmp";
     std::filesystem::create_directories(std::filesystem::absolute(fileName).parent_path());
-    if (!png_image_write_to_file(&image, temp.c_str(), 0, rgba.data(), 0, nullptr)) {
+    // Encoded in memory (the worst-case bound, so it is compressed once), then written through
+    // the crash-safe writer.
+    std::string bytes(PNG_IMAGE_PNG_SIZE_MAX(image), '\0');
+    png_alloc_size_t size = bytes.size();
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
         std::string why = image.message;
         png_image_free(&image);
-        std::filesystem::remove(temp);
         throw std::runtime_error(fileName + ": " + why);
     }
-    std::filesystem::rename(temp, fileName);
+    bytes.resize(size);
+    WriteFileSafely(fileName, bytes);
 }
 
 }  // namespace zv::fonts

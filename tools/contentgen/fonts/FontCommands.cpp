@@ -2,25 +2,19 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "FontAtlas.h"
 #include "FontRecipe.h"
+#include "data/SafeFile.h"
 
 namespace zv::fonts {
 
 namespace {
 
 void WriteTextAtomically(const std::string& fileName, const std::string& text) {
-    std::string temp = fileName + ".tmp";
     std::filesystem::create_directories(std::filesystem::absolute(fileName).parent_path());
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out << text;
-        if (!out.flush()) throw std::runtime_error(fileName + ": cannot be written");
-    }
-    std::filesystem::rename(temp, fileName);
+    WriteFileSafely(fileName, text);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "data/KovStrings.h"
+
 namespace zv::fonts {
 
 namespace {
@@ -17,8 +19,7 @@ namespace {
 
 int ReadInt(const std::string& word, const std::string& where, int line, int low, int high) {
     int value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || value < low || value > high)
+    if (!ParseInteger(word, value) || value < low || value > high)
         Fail(where, line,
              "\"" + word + "\" is not a whole number from " + std::to_string(low) + " to " +
                  std::to_string(high));

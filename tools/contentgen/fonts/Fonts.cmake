@@ -6,7 +6,7 @@ find_package(Freetype REQUIRED)
 file(GLOB zv_contentgen_font_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_library(zv_contentgen_fonts STATIC ${zv_contentgen_font_srcs})
 target_include_directories(zv_contentgen_fonts PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zv_contentgen_fonts PUBLIC zv_options Freetype::Freetype PNG::PNG)
+target_link_libraries(zv_contentgen_fonts PUBLIC zv_options zv_data_base Freetype::Freetype PNG::PNG)
 target_compile_options(zv_contentgen_fonts PRIVATE ${ZV_CONTENTGEN_OPT})
 target_link_libraries(contentgen PRIVATE zv_contentgen_fonts)
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "data/SafeFile.h"
+
 namespace zv::paint {
 
 inline constexpr double kPi = 3.14159265358979323846;
@@ -43,11 +45,18 @@ inline void Stop(cairo_pattern_t* p, double at, Rgb c, double a = 1.0) {
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
 }
 
-// Writes an ARGB surface as a PNG with straight alpha (cairo's own writer).
+// Writes an ARGB surface as a PNG with straight alpha (cairo's own encoder), through the
+// crash-safe writer: an interrupted run leaves no broken picture.
 inline void WritePng(cairo_surface_t* surface, const std::string& path) {
     cairo_surface_flush(surface);
-    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
+    std::string bytes;
+    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error(path + ": cannot be written");
+    WriteFileSafely(path, bytes);
 }
 
 // A picture of a painter's list: its archive entry name, its size and what paints it on a clear

@@ -9,7 +9,7 @@ endif()
 file(GLOB zv_contentgen_particles_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_library(zv_contentgen_particles STATIC ${zv_contentgen_particles_srcs})
 target_include_directories(zv_contentgen_particles PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zv_contentgen_particles PUBLIC zv_options PkgConfig::CAIRO)
+target_link_libraries(zv_contentgen_particles PUBLIC zv_options zv_data_base PkgConfig::CAIRO)
 target_compile_options(zv_contentgen_particles PRIVATE ${ZV_CONTENTGEN_OPT})
 target_link_libraries(contentgen PRIVATE zv_contentgen_particles)
 

@@ -430,9 +430,7 @@ int RunPicturesCommand(const std::vector<std::string>& args) {
     for (Picture& p : CataloguePictures(d, set, painter)) {
         Surface s = p.paint();
         std::string path = (std::filesystem::path(out) / p.name).string();
-        // Written beside and renamed: an interrupted run leaves no broken picture.
-        WritePng(s.get(), path + ".tmp");
-        std::filesystem::rename(path + ".tmp", path);
+        WritePng(s.get(), path);
         ++count;
     }
     if (!sheetPath.empty()) {

@@ -536,9 +536,7 @@ void WriteSceneSheet(const board::Description& d, const std::vector<Surface>& sc
         cairo_paint(cr);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(sheet.get());
-    if (cairo_surface_write_to_png(sheet.get(), path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(path + ": cannot be written");
+    WritePng(sheet.get(), path);
 }
 
 }  // namespace zv::scenery

@@ -9,11 +9,13 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "board/Board.h"
+#include "data/SafeFile.h"
 #include "scenery/SceneryPaint.h"
 
 namespace zv::scenery {
@@ -34,9 +36,13 @@ void OnJpegError(j_common_ptr info) {
     std::longjmp(e->jump, 1);
 }
 
-// Writes the opaque picture as a baseline JPEG; false with the library's message on failure.
-bool EncodeJpeg(const std::vector<uint8_t>& rgb, int w, int h, int quality, FILE* out,
+// Encodes the opaque picture as a baseline JPEG into out; false with the library's message on
+// failure.
+bool EncodeJpeg(const std::vector<uint8_t>& rgb, int w, int h, int quality, std::string& out,
                 char* message) {
+    // Outside the part that may jump back, so that the buffer is freed on both ways out.
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
     jpeg_compress_struct c{};
     JpegError err{};
     c.err = jpeg_std_error(&err.mgr);
@@ -44,10 +50,11 @@ bool EncodeJpeg(const std::vector<uint8_t>& rgb, int w, int h, int quality, FILE
     if (setjmp(err.jump)) {
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
         jpeg_destroy_compress(&c);
+        std::free(buffer);
         return false;
     }
     jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, out);
+    jpeg_mem_dest(&c, &buffer, &size);
     c.image_width = static_cast<JDIMENSION>(w);
     c.image_height = static_cast<JDIMENSION>(h);
     c.input_components = 3;
@@ -61,6 +68,8 @@ bool EncodeJpeg(const std::vector<uint8_t>& rgb, int w, int h, int quality, FILE
     }
     jpeg_finish_compress(&c);
     jpeg_destroy_compress(&c);
+    out.assign(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
     return true;
 }
 
@@ -80,13 +89,10 @@ void WriteJpeg(cairo_surface_t* s, const std::string& path) {
             o[2] = static_cast<uint8_t>(p);
         }
     }
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) throw std::runtime_error(path + ": cannot be written");
+    std::string jpeg;
     char message[JMSG_LENGTH_MAX] = {};
-    bool ok = EncodeJpeg(rgb, w, h, 88, out, message);
-    bool closed = std::fclose(out) == 0;
-    if (!ok) throw std::runtime_error(path + ": " + message);
-    if (!closed) throw std::runtime_error(path + ": cannot be written");
+    if (!EncodeJpeg(rgb, w, h, 88, jpeg, message)) throw std::runtime_error(path + ": " + message);
+    WriteFileSafely(path, jpeg);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
+
+#include "data/SafeFile.h"
 
 namespace zv::sound {
 
@@ -120,14 +121,8 @@ std::vector<uint8_t> EncodeOggVorbis(const Pcm& pcm, double quality, const std::
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error(temp + ": cannot be written");
-    }
-    std::filesystem::rename(temp, target);
+    WriteFileSafely(path,
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace zv::sound

@@ -1,21 +1,14 @@
 #include "Recipe.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "data/KovStrings.h"
+
 namespace zv::sound {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 [[noreturn]] void FailAt(const std::string& path, int line, const std::string& message) {
     throw RecipeError(path + ":" + std::to_string(line) + ": " + message);
@@ -54,7 +47,7 @@ std::vector<std::string> SplitText(std::string_view text, char separator) {
     size_t start = 0;
     while (true) {
         size_t end = text.find(separator, start);
-        parts.emplace_back(Trim(text.substr(start, end - start)));
+        parts.emplace_back(TrimView(text.substr(start, end - start)));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -75,7 +68,7 @@ Recipe ParseRecipe(std::string_view text, const std::string& path) {
         size_t hash = raw.find('#');
         if (hash != std::string_view::npos) raw = raw.substr(0, hash);
         bool continuation = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
-        std::string_view body = Trim(raw);
+        std::string_view body = TrimView(raw);
         if (body.empty()) continue;
         if (continuation) {
             if (recipe.lines.empty()) FailAt(path, lineNo, "continuation without a line before");
@@ -98,14 +91,9 @@ Recipe LoadRecipe(const std::string& path) {
 }
 
 bool ParseNumberOrNote(std::string_view text, double& value) {
-    text = Trim(text);
+    text = TrimView(text);
     if (text.empty()) return false;
-    double v = 0.0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(v)) {
-        value = v;
-        return true;
-    }
+    if (ParseTrimmedFloat(text, value)) return true;
     double f = NoteFrequency(text);
     if (std::isnan(f)) return false;
     value = f;

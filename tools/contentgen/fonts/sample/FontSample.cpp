@@ -12,8 +12,8 @@
 #include "data/KovLog.h"
 #include "data/MemoryStream.h"
 #include "render/KovFontEngine.h"
-#include "render/SurfEngine.h"
 #include "render/KovGraphic.h"
+#include "render/SurfEngine.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include "meta/CatPictures.h"
+#include "game/CatPictures.h"
 
 #include <sstream>
+
+#include "data/KovStrings.h"
 
 namespace {
 
@@ -46,13 +48,7 @@ std::vector<TCatPictureInfo> ParseCatPictureTable(const std::string& text,
         }
         TCatPictureInfo info;
         info.Name = name;
-        try {
-            size_t used = 0;
-            info.Width = std::stoi(width, &used);
-            if (used != width.size()) throw std::invalid_argument(width);
-            info.Height = std::stoi(height, &used);
-            if (used != height.size()) throw std::invalid_argument(height);
-        } catch (const std::exception&) {
+        if (!ParseInteger(width, info.Width) || !ParseInteger(height, info.Height)) {
             fault("the size " + width + " x " + height + " is no number");
             continue;
         }
