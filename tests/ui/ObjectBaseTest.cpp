@@ -113,8 +113,8 @@ TEST(CaptionText, Utf8BecomesWideTextAndIllFormedBytesBecomeReplacements) {
     EXPECT_EQ(Utf8ToUtf16("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), u"A\u00E9\u20AC\U0001F600");
     // A stray continuation byte, an overlong form, a cut sequence, a surrogate.
     EXPECT_EQ(Utf8ToUtf16("\x80"
-                         "a\xC0\xAF"
-                         "b\xE2\x82"),
+                          "a\xC0\xAF"
+                          "b\xE2\x82"),
               u"\uFFFDa\uFFFD\uFFFDb\uFFFD\uFFFD");
     EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
     EXPECT_EQ(WideToUtf8(u"A\u00E9\U0001F600"), "A\xC3\xA9\xF0\x9F\x98\x80");

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "RecordingGraphic.h"
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
-#include "support/FakeGraphic.h"
 #include "support/ScratchFolder.h"
 #include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
@@ -92,7 +92,7 @@ class UiTest : public ::testing::Test {
         return rects;
     }
 
-    FakeGraphic graphic;
+    TRecordingGraphic graphic;
     TKovFontEngine fonts;
     TKovInterfaceEngine engine;
 

@@ -1,6 +1,7 @@
 #pragma once
 // A drawing interface for the widget tests: it draws nothing, knows the sizes of the pictures it
-// is told about, and records every call as a line of text.
+// is told about, and records every call as a line of text (the shared fake of tests/support
+// records nothing).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -8,7 +9,7 @@
 
 #include "render/KovGraphic.h"
 
-class FakeGraphic : public IKovGraphic {
+class TRecordingGraphic : public IKovGraphic {
   public:
     std::map<std::string, std::pair<int32_t, int32_t>> Sizes;  // picture -> width, height
     int32_t ScreenWidth = 800, ScreenHeight = 600;
