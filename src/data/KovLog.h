@@ -41,3 +41,13 @@ auto KovGuard(const std::string& what, F&& body) -> decltype(body()) {
         throw KovException(what);
     }
 }
+
+// Runs a step that only decorates (an effect, a sparkle): when it fails, the failure is already in
+// the log and the caller goes on.
+template <class F>
+void KovDecoration(F&& make) {
+    try {
+        make();
+    } catch (const KovException&) {
+    }
+}

@@ -71,12 +71,11 @@ void TKovGameEngine::CheckBonusPresent(int32_t layer, int32_t frag) {
             }
             SetCatMood(info->Mood, info->MoodDelay);
         }
-        try {
+        KovDecoration([&] {
             CreateKovEffectFromFile(Game.ScreenEffects, "ScoreUp", "efScoreUp.xml", MousePos.X,
                                     MousePos.Y, -1, "+100", true, nullptr, false, "ArtistikDigits",
                                     -1, true, 0);
-        } catch (const KovException&) {
-        }
+        });
         Game.Score += kBonusScore;
         PlaySound("CatBonus.ogg");
         UpdateScoreLabel();

@@ -9,17 +9,6 @@
 #include "game/Placement.h"
 #include "shell/KovGameEngine.h"
 
-namespace {
-// Effects that only decorate: when one can not be made (already logged), the magic goes on.
-template <typename F>
-void Decoration(F&& make) {
-    try {
-        make();
-    } catch (const KovException&) {
-    }
-}
-}  // namespace
-
 void TKovGameEngine::changeCatMind() {
     KovGuard("Exception error in TKovGameEngine.changeCatMind!", [&] {
         // Never the same twice in a row, also when the last offer was cast or lapsed.
@@ -116,7 +105,7 @@ void TKovGameEngine::CastBombMagic() {
 
 void TKovGameEngine::CastColorsMagic() {
     const auto now = static_cast<int32_t>(FrameNow);
-    Decoration([&] {
+    KovDecoration([&] {
         CreateKovEffectFromFile(Game.ScreenEffects, "FishkaColors", "efKraska.xml", 0, 0, -1,
                                 std::string(), false, nullptr, false, std::string(), -1, true, 0);
     });
@@ -127,7 +116,7 @@ void TKovGameEngine::CastColorsMagic() {
 void TKovGameEngine::CastDropSectionMagic() {
     const auto now = static_cast<int32_t>(FrameNow);
     DeleteAllScreenEffectByName(Game.ScreenEffects, "AccelerateDP");
-    Decoration([&] {
+    KovDecoration([&] {
         CreateKovEffectFromFile(Game.ScreenEffects, "AccelerateDP", "efAccelerationDP.xml", 0, 0,
                                 -1, std::string(), false, nullptr, false, std::string(), -1, true,
                                 0);
@@ -139,7 +128,7 @@ void TKovGameEngine::CastDropSectionMagic() {
 
 void TKovGameEngine::CastScoreMagic() {
     const int32_t v = (KovRandom(3) + 1) * 100;
-    Decoration([&] {
+    KovDecoration([&] {
         CreateKovEffectFromFile(Game.ScreenEffects, "ScoreUp", "efScoreUp.xml", MousePos.X,
                                 MousePos.Y, -1, "+" + std::to_string(v), true, nullptr, false,
                                 "ArtistikDigits", -1, true, 0);
@@ -153,7 +142,7 @@ void TKovGameEngine::CastStarMagic() {
     for (int32_t p : StarMagicPieces(Catalogue, Steck, Fishkas)) {
         TFishka& piece = Fishkas[static_cast<size_t>(p)];
         piece.Kind = fkStar;
-        Decoration([&] {
+        KovDecoration([&] {
             CreateKovEffectFromFile(Game.ScreenEffects, "Star", "efStarFishka.xml", piece.X + 27,
                                     piece.Y + 25, -1, std::string(), false, nullptr, false,
                                     std::string(), -1, true, 0);
@@ -169,7 +158,7 @@ void TKovGameEngine::CastRainMagic() {
         const TFishka& piece = Fishkas[static_cast<size_t>(d.Piece)];
         const TPoint half = PictureHalfSize(FishkaPictureName(Catalogue, piece));
         const int32_t altitude = Level.Layers[static_cast<size_t>(d.Layer)].Altitude;
-        Decoration([&] {
+        KovDecoration([&] {
             CreateKovEffectFromFile(
                 Game.ScreenEffects, "Star", d.Colour == 2 ? "efGreenDrop.xml" : "efYellowDrop.xml",
                 piece.X + half.X, piece.Y - altitude * kAltitudeStep + half.Y, now + d.Delay,

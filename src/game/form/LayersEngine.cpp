@@ -10,17 +10,6 @@
 #include "game/Placement.h"
 #include "shell/KovGameEngine.h"
 
-namespace {
-// An effect that only decorates: when it can not be made (already logged), the rules go on.
-template <typename F>
-void Decoration(F&& make) {
-    try {
-        make();
-    } catch (const KovException&) {
-    }
-}
-}  // namespace
-
 bool TKovGameEngine::AllFragsUnderLayerComplete(int32_t layer) const {
     return KovGuard("Exception error in TKovGameEngine.AllFragsUnderLayerComplete!",
                     [&] { return ::AllFragsUnderLayerComplete(Level, layer); });
@@ -61,7 +50,7 @@ void TKovGameEngine::CreateLayerSparkleFishEffect(int32_t layer) {
             // Started up to a second ago, so that the sparkles do not all begin together.
             const int32_t start =
                 std::max<int32_t>(0, static_cast<int32_t>(FrameNow) - KovRandom(1000));
-            Decoration([&] {
+            KovDecoration([&] {
                 CreateKovEffectFromFile(Game.ScreenEffects, "SparkleLayer", "efSparkle.xml",
                                         piece.X + half.X,
                                         piece.Y - l.Altitude * kAltitudeStep + half.Y, start,
@@ -220,7 +209,7 @@ void TKovGameEngine::CheckColorFishka(int32_t layer, int32_t frag) {
                                      a.Y - l.Altitude * kAltitudeStep + plate.Y, -1, picture, false,
                                      nullptr, false, true, 0);
         }
-        Decoration([&] {
+        KovDecoration([&] {
             CreateKovEffectFromFile(Game.ScreenEffects, "ScoreColorUp", ColorBonusScoreFile(n),
                                     MousePos.X, MousePos.Y, -1,
                                     "+" + std::to_string(n * kColorPieceScore), true, nullptr,
