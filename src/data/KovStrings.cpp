@@ -192,3 +192,14 @@ std::string WideToUtf8(std::u16string_view s) {
     }
     return out;
 }
+
+std::vector<std::string> SplitCrLfList(std::string_view list) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find("\r\n", start);
+        if (end == std::string_view::npos) end = list.size();
+        if (end > start) lines.emplace_back(list.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}

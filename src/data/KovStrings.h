@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 #include <type_traits>
+#include <vector>
 
 // ASCII case-insensitive equality and ordering (names of archive entries and effect objects).
 bool SameText(std::string_view a, std::string_view b);
@@ -23,6 +24,9 @@ std::string GamePath(const std::string& appPath, std::string_view relative);
 // integer digits fit (1234 -> "1234" at 4 digits, 12.5 -> "12.5"), otherwise scientific without
 // padding ("1.23E3"); trailing zeros are dropped. The decimal separator is always ".".
 std::string FormatGeneral(double value, int precision);
+
+// The non-empty lines of a CR LF separated list (the picture lists of fonts and widgets).
+std::vector<std::string> SplitCrLfList(std::string_view list);
 
 // ---- Blanks ----
 // White space at the ends of a text in the game's files: every byte up to and including the

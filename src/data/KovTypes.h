@@ -40,6 +40,13 @@ inline TRect UnionRect(const TRect& a, const TRect& b) {
             std::max(a.Bottom, b.Bottom)};
 }
 
+// Mouse buttons, and the keys and buttons held during an event (or-ed together), as the desktop
+// reports them and the widgets read them.
+enum TKovMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+using TKovShiftState = uint8_t;
+inline constexpr TKovShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16,
+                                ssMiddle = 32, ssDouble = 64;
+
 using TIntegers = std::vector<int32_t>;
 using TRects = std::vector<TRect>;
 using TPoints = std::vector<TPoint>;

@@ -2,10 +2,16 @@
 // the rules, the right button and the wheel turn the piece in the hand, and the held piece follows
 // the pointer.
 #include "data/KovLog.h"
+#include "data/KovStrings.h"
 #include "data/SFunctions.h"
 #include "shell/KovGameEngine.h"
 
 namespace {
+// The modifier bits of an event as the widgets read them.
+TKovShiftState ShiftState(uint32_t shift) {
+    return static_cast<TKovShiftState>(shift & 0xFF);
+}
+
 // The held piece is drawn with the pointer at the centre of its type's picture.
 void Recentre(TFishka& piece, TPoint grip, TPoint mouse) {
     piece.X = mouse.X - grip.X;
@@ -14,11 +20,18 @@ void Recentre(TFishka& piece, TPoint grip, TPoint mouse) {
 }  // namespace
 
 void TKovGameEngine::FormMouseMove(uint32_t shift, int32_t x, int32_t y) {
-    (void)shift;
     try {
         // A demo in playback moves the pointer itself.
         if (DemoPlaying) return;
         MousePos = {x, y};
+        if (InterfaceEngine) {
+            try {
+                InterfaceEngine->DispatchMouseMove(ShiftState(shift), x, y);
+            } catch (const std::exception&) {
+                // The widgets' fault is logged; the game goes on with the move.
+                WriteLog("Error in KovInterfaceEngine.MouseMove!");
+            }
+        }
         if (Game.State == gsPlay) {
             if (DemoRecording) RecordDemoEvent("<MouseMove>");
             if (DraggedFishka >= 0 && static_cast<size_t>(DraggedFishka) < Fishkas.size())
@@ -50,40 +63,46 @@ void TKovGameEngine::FormMouseDown(TKovMouseButton button, uint32_t shift, int32
             // The cat on the title answers a click.
             if (TitleWindowOnTop() && x >= 420 && x <= 580 && y >= 420 && y <= 540)
                 PlaySound("ClickTitleCat.ogg");
-            return;
-        }
-        if (button == TKovMouseButton::mbLeft) {
-            if (Level.LevelDone) return;
-            LeftMouseDownInGamePlay(x, y);
-            if (TutorialLevel(Game, 0) && Game.TutorialStep < 8) DoNexttutorialStep();
+        } else if (button == TKovMouseButton::mbLeft) {
+            if (!Level.LevelDone) {
+                LeftMouseDownInGamePlay(x, y);
+                if (TutorialLevel(Game, 0) && Game.TutorialStep < 8) DoNexttutorialStep();
+            }
         } else if (button == TKovMouseButton::mbRight) {
             ChangeCursorType(1);
-            if (DraggedFishka < 0 || static_cast<size_t>(DraggedFishka) >= Fishkas.size()) return;
-            PlaySound("RotateFishka.ogg");
-            if (shift & ssShift)
-                RotateFishka(DraggedFishka);
-            else
-                RotateFishkaForward(DraggedFishka);
-            Recentre(Fishkas[static_cast<size_t>(DraggedFishka)], FishkaGrip(DraggedFishka),
-                     MousePos);
-            InvalidRects.assign(1, kScreenRectInclusive);
+            if (DraggedFishka >= 0 && static_cast<size_t>(DraggedFishka) < Fishkas.size()) {
+                PlaySound("RotateFishka.ogg");
+                if (shift & ssShift)
+                    RotateFishka(DraggedFishka);
+                else
+                    RotateFishkaForward(DraggedFishka);
+                Recentre(Fishkas[static_cast<size_t>(DraggedFishka)], FishkaGrip(DraggedFishka),
+                         MousePos);
+                InvalidRects.assign(1, kScreenRectInclusive);
+            }
         }
+        // After the game, the windows: a button over the board gets the press too.
+        if (InterfaceEngine) InterfaceEngine->DispatchMouseDown(button, ShiftState(shift), x, y);
     });
 }
 
 void TKovGameEngine::FormMouseUp(TKovMouseButton button, uint32_t shift, int32_t x, int32_t y) {
-    (void)shift;
     KovGuard("Exception error in TKovGameEngine.FormMouseUp", [&] {
         if (DemoRecording)
             RecordDemoEvent(button == TKovMouseButton::mbLeft ? "<MouseLUp>" : "<MouseRUp>");
         if (!DemoPlaying) MousePos = {x, y};
+        if (InterfaceEngine) InterfaceEngine->DispatchMouseUp(button, ShiftState(shift), x, y);
     });
 }
 
 void TKovGameEngine::FormMouseWheel(uint32_t shift, int32_t wheelDelta, TPoint mousePos) {
-    (void)shift;
-    (void)mousePos;
-    if (Game.State != gsPlay) return;
+    if (Game.State != gsPlay) {
+        // In play the wheel turns the piece; elsewhere it scrolls the windows.
+        if (InterfaceEngine)
+            InterfaceEngine->DispatchMouseWheel(ShiftState(shift), wheelDelta, mousePos.X,
+                                                mousePos.Y);
+        return;
+    }
     if (DraggedFishka < 0 || static_cast<size_t>(DraggedFishka) >= Fishkas.size()) return;
     PlaySound("RotateFishka.ogg");
     // Towards the user turns as the plain right button does, away from the user as with Shift.
@@ -96,17 +115,24 @@ void TKovGameEngine::FormMouseWheel(uint32_t shift, int32_t wheelDelta, TPoint m
 }
 
 void TKovGameEngine::FormKeyDown(uint16_t key, uint32_t shift) {
+    // A key ends a demo in playback and does nothing else.
+    if (DemoPlaying) {
+        StopDemo();
+        return;
+    }
     if (key == vkReturn) {
         CheckPressEnter(key, shift);
     } else if (key == vkEscape) {
         CheckPressEscape(key, shift);
-    } else if (DeveloperMode()) {
-        DeveloperKey(key, shift);
+    } else {
+        if (DeveloperMode()) DeveloperKey(key, shift);
+        if (InterfaceEngine) InterfaceEngine->DispatchKeyDown(key, ShiftState(shift));
     }
 }
 
 void TKovGameEngine::FormKeyPress(const std::string& text) {
-    (void)text;
+    if (!InterfaceEngine) return;
+    for (const char16_t c : Utf8ToUtf16(text)) InterfaceEngine->DispatchKeyPress(c);
 }
 
 void TKovGameEngine::FormKeyUp(uint16_t key, uint32_t shift) {

@@ -155,7 +155,7 @@ void TKovGameEngine::DrawScene() {
                 TRects changed = CollectRedrawRects();
                 InvalidRects.insert(InvalidRects.end(), changed.begin(), changed.end());
                 DrawInterface();
-                DrawTitleStandIn();
+                DrawTitleWithoutWindows();
                 if (!InvalidRects.empty()) SplitRects(RedrawRects, InvalidRects);
                 PresentFrame(true);
                 break;

@@ -104,11 +104,10 @@ void TKovGameEngine::PostFormDraw(const std::string& formName) {
     });
 }
 
-void TKovGameEngine::DrawTitleStandIn() {
-    // Stand-in for the interface's title window: its picture and then its post-draw hook, as the
-    // interface will draw them. Only while the interface shows no window; the interface's own
-    // drawing replaces this.
-    if (!TopWindowName().empty()) return;
+void TKovGameEngine::DrawTitleWithoutWindows() {
+    // Without an interface file the title is still drawn: its picture and then its post-draw
+    // hook, as the title window would draw them.
+    if (InterfaceDrawsTitle()) return;
     if (SurfEngine->FindSurface(kTitlePicture) >= 0)
         SurfEngine->CopyRect(kTitlePicture, kBufer, kScreenRect);
     PostFormDraw(kTitleWindow);
@@ -189,6 +188,8 @@ void TKovGameEngine::ShowCommandLineScreen() {
         Game.LevelIndex = 0;
         Game.LevelsDone = done;
         Game.State = gsMap;
+        HideAllInterfaceWindows();
+        ShowInterfaceWindow("WBetweenLevel");
         MakeCatThinkOnMap();
         InvalidateWholeScreen();
     });

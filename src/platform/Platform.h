@@ -34,18 +34,6 @@ enum TKovKey : uint16_t {
     vkF12 = 123,
 };
 
-// Modifier and button bits of an event.
-enum TKovShiftBits : uint32_t {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-};
-
-enum class TKovMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
-
 enum class TKovEventKind : uint8_t {
     MouseMove,
     MouseDown,
@@ -65,7 +53,7 @@ struct TKovEvent {
     TKovEventKind Kind = TKovEventKind::MouseMove;
     int32_t X = 0, Y = 0;  // logical 800 x 600 pixels (mouse), or the window position (moved)
     TKovMouseButton Button = TKovMouseButton::mbLeft;
-    uint32_t Shift = 0;      // TKovShiftBits
+    uint32_t Shift = 0;      // TKovShiftState bits
     int32_t WheelDelta = 0;  // positive away from the user, 120 a notch
     uint16_t Key = vkNone;   // TKovKey
     std::string Text;        // UTF-8 (text input)

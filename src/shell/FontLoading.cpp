@@ -1,5 +1,6 @@
 // The game's three bitmap fonts, read from the working archive at start-up.
 #include "data/KovLog.h"
+#include "data/KovStrings.h"
 #include "shell/KovGameEngine.h"
 
 void TKovGameEngine::LoadFonts() {
@@ -24,14 +25,5 @@ void TKovGameEngine::LoadFonts() {
 
 // The glyph pictures of the loaded fonts; LoadSurfaces keeps them for the whole run.
 std::vector<std::string> TKovGameEngine::FontPictureList() {
-    std::vector<std::string> names;
-    if (!FontEngine) return names;
-    std::string list = FontEngine->GetPictureList();
-    for (size_t start = 0; start < list.size();) {
-        size_t end = list.find("\r\n", start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start) names.push_back(list.substr(start, end - start));
-        start = end + 2;
-    }
-    return names;
+    return FontEngine ? SplitCrLfList(FontEngine->GetPictureList()) : std::vector<std::string>();
 }

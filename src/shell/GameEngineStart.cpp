@@ -61,14 +61,18 @@ void TKovGameEngine::FormCreate(bool withSender) {
         if (Folder) ResourceList->AddFolder(Folder->FileName);
         WriteLog("File Folders morfed Ok...");
         LoadAllMusic();
+        CreateInterfaceEngine();
         LoadFonts();
         WriteLog("Kov Font Loaded Ok...");
         LoadInterface();
-        WriteLog("Kov Interface Loaded Ok...");
         ReadLanguageSettings();
         LevelKey = ZV_LEVEL_KEY;
     }
-    // For every caller, also the window-mode switch: options again and the window's style.
+    // For every caller, also the window-mode switch: the fonts and the widgets draw through this
+    // form, no window stays open over a new start, options again and the window's style.
+    if (FontEngine) FontEngine->Graphic = &Graphic;
+    if (InterfaceEngine) InterfaceEngine->Graphic = &Graphic;
+    if (withSender) HideAllInterfaceWindows();
     LoadOptions();
     if (FullScreenOverride) FullScreenMode = *FullScreenOverride;
 }
@@ -105,6 +109,8 @@ void TKovGameEngine::RunGame() {
         PlayFromList(*Audio, "vibe-bgm.mo3", Music.List, MusicVolume, SoundVolume, 0, Music.Current,
                      1000);
 
+        if (InterfaceEngine) InterfaceEngine->UpdateScreenSize();
+
         SurfEngine->Progress = [this](int32_t percent) { LoadingProgress(percent); };
         LoadPicturesFromFolder(AppPath);
         LoadSurfaces("surfaces.dat");
@@ -113,6 +119,7 @@ void TKovGameEngine::RunGame() {
         WriteLog("resource List Reinit Surfaces Ok...");
 
         LoadHighScores();
+        if (InterfaceEngine) InterfaceEngine->RealignForms();
         WriteLog("Changed Language Ok...");
         LoadGameParams(GamePath(AppPath, "GameParams.xml"));
 
@@ -154,6 +161,8 @@ void TKovGameEngine::RunGame() {
         MakeUndercatFishes();
         ReopenWorkingArchive();
         Loading = false;
+        // Nothing queued while loading runs at the first event.
+        if (InterfaceEngine) InterfaceEngine->ClearScripts();
     } catch (...) {
         FatalError = true;
         Loading = false;

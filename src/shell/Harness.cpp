@@ -178,6 +178,22 @@ void TKovGameEngine::ScriptQuit() {
     Close();
 }
 
+bool TKovGameEngine::ScriptWidgetCentre(const std::string& name, TPoint& centre) {
+    if (!InterfaceEngine) return false;
+    const auto* widget =
+        dynamic_cast<const TKovInterfaceObject*>(InterfaceEngine->FindObject(name));
+    if (!widget || !InterfaceEngine->IsWidgetShown(*widget)) return false;
+    centre = {widget->X + widget->Width / 2, widget->Y + widget->Height / 2};
+    return true;
+}
+
+void TKovGameEngine::ScriptFailed(const std::string& message) {
+    WriteLog("Script stopped: " + message);
+    std::fprintf(stderr, "Script stopped: %s\n", message.c_str());
+    exitCode_ = 1;
+    Close();
+}
+
 void TKovGameEngine::ScriptShow(const std::string& name, int32_t x, int32_t y) {
     TPoint size = SurfEngine ? SurfEngine->GetSurfaceSize(name) : TPoint{};
     if (size.X == 0) {

@@ -26,7 +26,11 @@
 //   meta/CatDraw.cpp                the cat on screen, its large pictures and their caches
 //   meta/SceneBack.cpp              the scene picture of finished levels, its swing, the map
 //   meta/TitleAnimation.cpp         the title's fish, effect and walking cat; the map's comment
-//   fade shell/NotBuiltYet.cpp           operations whose subsystems are still to come
+//   fade
+//   shell/Interface.cpp             the interface engine: its file, windows, drawing and input
+//   shell/GameGraphic.cpp           the drawing interface of fonts and widgets
+//   meta/WindowButtons.cpp          what the windows' buttons do (ExecMethod handlers)
+//   shell/NotBuiltYet.cpp           operations whose subsystems are still to come
 // The rules these topics apply are plain functions over the records in src/game.
 #include <array>
 #include <cstdint>
@@ -51,8 +55,10 @@
 #include "render/ResourceList.h"
 #include "render/SurfEngine.h"
 #include "shell/CommandLine.h"
+#include "shell/GameGraphic.h"
 #include "shell/Music.h"
 #include "shell/Script.h"
+#include "ui/KovInterfaceEngine.h"
 
 // Private application message: the application became active again.
 inline constexpr int32_t kMsgReactivate = 1224;
@@ -108,6 +114,9 @@ class TKovGameEngine : public IKovScriptHost {
     // The display the frames are shown on; exists between InitDirectDraw and FreeDirectDraw.
     std::unique_ptr<IKovDisplay> PrimarySurface;
     std::unique_ptr<TKovFontEngine> FontEngine;  // the bitmap fonts
+    // The windows and their widgets; they and the fonts draw through Graphic.
+    std::unique_ptr<TKovInterfaceEngine> InterfaceEngine;
+    TKovGameGraphic Graphic{*this};
 
     // ---- Frame state ----
     std::string AppPath;  // game folder, with trailing '/'
@@ -285,33 +294,67 @@ class TKovGameEngine : public IKovScriptHost {
     void CalcPictureOffsets();
     TPoint OreolOffset, ShadowOffset;
 
+    // ---- The interface (shell/Interface.cpp) ----
+    // The windows the game opens by name; a loaded interface file without one of them is
+    // reported, and one without WTitle stops the start.
+    static const std::vector<std::string>& NeededWindows();
+    // Registers the object classes in the game's order and makes the interface engine.
+    void CreateInterfaceEngine();
+    // Reads "ZorvanOne.li" from the working archive (an archive without it starts without
+    // windows: the title is then drawn without them).
+    void LoadInterface();
+    // Fills the interface's method table with the handlers of the window buttons
+    // (meta/WindowButtons.cpp).
+    void RegisterInterfaceMethods();
+    void TickInterface(uint32_t now);
+    // Empties the script queue, closes every window and shows WTitle.
+    void ShowTitleWindow();
+    // Closes every window (and forgets queued scripts).
+    void HideAllInterfaceWindows();
+    void ShowInterfaceWindow(const std::string& name);
+    void HideInterfaceWindow(const std::string& name);
+    // Sets a widget's property from text; an unknown widget does nothing and an unknown property
+    // is logged.
+    void SetInterfaceProperty(const std::string& control, const std::string& property,
+                              const std::string& value);
+    // A widget's property as text ("" for an unknown widget or property): captions, check marks,
+    // positions and a grid's selection, as the game reads them back.
+    std::string GetInterfaceProperty(const std::string& control, const std::string& property) const;
+    // Forgets queued scripts, pressed buttons and a window drag.
+    void ResetInterfaceInput();
+    // The interface's top window ("" when none), its changed areas and its drawing.
+    std::string TopWindowName() const;
+    // The shown windows, top first.
+    std::vector<std::string> OpenWindowNames() const;
+    // The name of the visible widget under the point ("" for none).
+    std::string WidgetNameAt(int32_t x, int32_t y) const;
+    TRects CollectRedrawRects();
+    void DrawInterface();
+    // True while the interface shows a title window of its own; otherwise the title picture
+    // and its hook are drawn without one.
+    bool InterfaceDrawsTitle() const;
+    // The window handlers (meta/WindowButtons.cpp).
+    void WTitle_BQuit_MouseUp();
+    void WGame_BMenu_MouseUp();
+    void WGameMenu_BResume_MouseUp();
+
     // ---- Operations of subsystems still to come (empty until built) ----
     void LoadHighScores();
     void LoadAddLogos();
-    void ShowTitleWindow();
     void LoadMapAndPlayers();
     void ReopenWorkingArchive();
     void FreeEngines();
     void StopDemo();
-    // The interface's top window ("" when none), its changed areas and its drawing.
-    std::string TopWindowName() const;
-    TRects CollectRedrawRects();
-    void DrawInterface();
     // Developer keys that need the layers and the cat: Ctrl+F2 completes the first open layer,
     // Ctrl+F1 finishes the level, F5-F8 start a cat mood at a time with a thought.
     void CompleteLayerAtOnce();
     void FinishLevelAtOnce();
     void ScheduleCatMood(int32_t mood, int32_t start, int32_t thought);
-    void ShowInterfaceWindow(const std::string& name);
-    void SetInterfaceProperty(const std::string& control, const std::string& property,
-                              const std::string& value);
     void DoNexttutorialStep();
     void CheckPressEnter(uint16_t key, uint32_t shift);
     void CheckPressEscape(uint16_t key, uint32_t shift);
     void LoadFonts();
-    void LoadInterface();
     void ReadLanguageSettings();
-    void TickInterface(uint32_t now);
     // Hint balloons and the idle hint (tutorial and hints).
     void HideGameHints();
     void MakeGameHint();
@@ -604,9 +647,10 @@ class TKovGameEngine : public IKovScriptHost {
     void DrawCatTrack(const std::string& target);
     // The interface's hook after it drew a window: the title's animation over "WTitle".
     void PostFormDraw(const std::string& formName);
-    // Until the interface draws the title window, the frame draws its picture and its hook.
-    void DrawTitleStandIn();
-    // "WTitle" is the top window; until the interface shows windows, the title state counts.
+    // With no title window in the interface (an archive without interface file), the frame
+    // draws the title picture and its hook itself.
+    void DrawTitleWithoutWindows();
+    // "WTitle" is the top window; without any window shown, the title state counts.
     bool TitleWindowOnTop() const;
     struct TTitleView {
         TTitleFishes Fishes{};
@@ -632,6 +676,8 @@ class TKovGameEngine : public IKovScriptHost {
     void ScriptStateDump(const std::string& fileName) override;
     void ScriptQuit() override;
     void ScriptShow(const std::string& name, int32_t x, int32_t y) override;
+    bool ScriptWidgetCentre(const std::string& name, TPoint& centre) override;
+    void ScriptFailed(const std::string& message) override;
     // Pictures shown by the script's show command, drawn over every frame.
     struct TScriptPicture {
         std::string Name;

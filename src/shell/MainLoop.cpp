@@ -125,11 +125,7 @@ void TKovGameEngine::AppDeactivate() {
     StopDemo();
     if (Game.State == gsPlay) {
         // As the game-menu button does: pause, remember the state, show the menu.
-        PauseGameTime();
-        Game.SavedState = Game.State;
-        Game.State = gsWindow;
-        InvalidateWholeScreen();
-        if (SurfEngine && displayReady_) DrawScene();
+        WGame_BMenu_MouseUp();
         ShowInterfaceWindow("WGameMenu");
     } else {
         PauseGameTime();

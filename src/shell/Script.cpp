@@ -111,6 +111,7 @@ TKovScript TKovScript::Load(const std::string& fileName) {
 
 TKovScript TKovScript::Parse(const std::string& text, const std::string& name) {
     TKovScript script;
+    script.name_ = name;
     std::istringstream in(text);
     std::string line;
     TLineReader r{name, 0};
@@ -218,6 +219,10 @@ TKovScript TKovScript::Parse(const std::string& text, const std::string& name) {
             c.FileName = w[1];
             c.X = r.Int(w[2]);
             c.Y = r.Int(w[3]);
+        } else if (op == "click-object") {
+            need(1, 1);
+            c.Op = TOp::ClickObject;
+            c.FileName = w[1];
         } else if (op == "quit") {
             need(0, 0);
             c.Op = TOp::Quit;
@@ -269,6 +274,24 @@ void TKovScript::Step(IKovScriptHost& host) {
             case TOp::Effect:
                 host.ScriptEffect(c.FileName, c.X, c.Y);
                 break;
+            case TOp::ClickObject: {
+                TPoint at;
+                if (!host.ScriptWidgetCentre(c.FileName, at)) {
+                    next_ = commands_.size();
+                    quitSent_ = true;
+                    host.ScriptFailed(name_ + ":" + std::to_string(c.Line) +
+                                      ": no visible widget \"" + c.FileName + "\" to click");
+                    return;
+                }
+                // A full click at the centre, as "click" gives it.
+                host.ScriptEvent(
+                    Mouse(TKovEventKind::MouseMove, at.X, at.Y, TKovMouseButton::mbLeft, 0));
+                host.ScriptEvent(
+                    Mouse(TKovEventKind::MouseDown, at.X, at.Y, TKovMouseButton::mbLeft, ssLeft));
+                host.ScriptEvent(
+                    Mouse(TKovEventKind::MouseUp, at.X, at.Y, TKovMouseButton::mbLeft, 0));
+                break;
+            }
             case TOp::Quit:
                 next_ = commands_.size();
                 quitSent_ = true;

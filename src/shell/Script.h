@@ -25,6 +25,10 @@ class IKovScriptHost {
     // Starts the archive's effect file name as a screen effect at (x, y), drawn over the frame.
     virtual void ScriptEffect(const std::string& name, int32_t x, int32_t y) {}
     virtual void ScriptQuit() = 0;
+    // The centre of the named widget when it is shown; false for an unknown or hidden one.
+    virtual bool ScriptWidgetCentre(const std::string& name, TPoint& centre) { return false; }
+    // The script cannot go on: the message names its line. The game reports it and ends.
+    virtual void ScriptFailed(const std::string& message) { ScriptQuit(); }
 };
 
 class TKovScript {
@@ -38,6 +42,7 @@ class TKovScript {
         State,
         Show,
         Effect,
+        ClickObject,
         Quit
     };
     struct TCommand {
@@ -45,7 +50,7 @@ class TKovScript {
         int32_t Line = 0;
         uint32_t Amount = 0;            // ms or frames
         std::vector<TKovEvent> Events;  // what the command feeds in, in order
-        std::string FileName;           // or the picture of show
+        std::string FileName;           // or the picture of show, or the widget of click-object
         int32_t X = 0, Y = 0;           // where show and effect put it
     };
 
@@ -61,6 +66,7 @@ class TKovScript {
 
   private:
     std::vector<TCommand> commands_;
+    std::string name_;  // the script's file, for messages
     size_t next_ = 0;
     bool waiting_ = false;
     uint32_t waitUntil_ = 0;

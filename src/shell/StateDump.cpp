@@ -93,6 +93,8 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"sound", sound},
         {"display", display},
         {"logTail", LogTail(AppPath + ProgramName + ".log", 20)},
+        {"windows", OpenWindowNames()},
+        {"widgetUnderPointer", WidgetNameAt(MousePos.X, MousePos.Y)},
     };
     state["catalogue"] = CatalogueJson(Catalogue, Game.FishCombinations);
     state["pieces"] = PiecesJson(Catalogue, Fishkas);

@@ -29,11 +29,6 @@ enum TPictureVAlignType : uint8_t { pvaTop, pvaCenter, pvaBottom };
 enum THAlignType : uint8_t { haNone, haLeft, haCenter, haRight, haJustify };
 enum TVAlignType : uint8_t { vaNone, vaTop, vaCenter, vaBottom, vaJustify };
 
-enum TKovMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
-// Keys and buttons held during an event, or-ed together.
-using TKovShiftState = uint8_t;
-inline constexpr TKovShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16,
-                                ssMiddle = 32, ssDouble = 64;
 // Key codes are the desktop's virtual key codes; the forms read only the Tab key.
 inline constexpr uint16_t kKeyTab = 9;
 

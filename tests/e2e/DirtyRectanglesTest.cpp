@@ -124,4 +124,17 @@ TEST_F(DirtyRectangles, TheCatsBubbleComingLitUpAndGoingLeavesNothingBehind) {
         "--play-level 1:0");
 }
 
+TEST_F(DirtyRectangles, WindowsOpeningClosingAndButtonsUnderThePointerLeaveNothingBehind) {
+    // The title's buttons lit and pressed, the options window opened and closed over the title.
+    ExpectSameFrames(
+        "frames 3\nmove 135 339\nframes 5\ndown 135 339\nframes 5\nmove 135 385\nframes 5\n"
+        "up 135 385\nframes 5\nclick-object WTitle_BOptions\nframes 10\nmove 400 330\n"
+        "frames 5\nclick-object WOptions_BCancel\nmove 600 100\nwait 1000\n");
+    // The game window's menu button over a level, the menu and back to play.
+    ExpectSameFrames(
+        "wait 3000\nmove 748 15\nframes 5\nclick-object WGame_BMenu\nframes 10\n"
+        "click-object WGameMenu_BResume\nmove 400 300\nwait 1000\n",
+        "--play-level 1:0");
+}
+
 }  // namespace

@@ -116,8 +116,11 @@ void TKovGameEngine::StartCommandLineLevel() {
         LoadScene(play.Scene);
         // As the map leaves it: the scene picture shows the levels before this one finished.
         Game.LevelIndex = play.Index;
-        // The level is started as from the map, which has put the title's pictures away.
+        // The level is started as from the map, which has put the title's pictures away and
+        // left only the game window open.
         Game.State = gsMap;
+        HideAllInterfaceWindows();
+        ShowInterfaceWindow("WGame");
         StartLevel(play.Index);
     });
 }
