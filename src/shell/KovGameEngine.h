@@ -209,6 +209,7 @@ class TKovGameEngine : public IKovScriptHost {
     void FormPaint();
     void WMMove();
     void Close();  // asks the loop to end; destruction follows
+    bool Closing() const { return closing_; }
 
     // ---- Options and play parameters (shell/Options.cpp) ----
     void LoadOptions();
