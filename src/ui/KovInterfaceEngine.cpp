@@ -173,6 +173,9 @@ bool TKovInterfaceEngine::IsShownForm(const TKovForm* form) const {
 void TKovInterfaceEngine::ShowModal(const std::string& name) {
     auto* form = dynamic_cast<TKovForm*>(FindObject(name));
     if (!form || IsShownForm(form)) return;
+    // The window below no longer gets the pointer: its lit buttons go dark, as when the pointer
+    // leaves them.
+    if (TKovForm* below = TopForm()) below->MouseMove(0, -kMaxCoordinate - 1, -kMaxCoordinate - 1);
     form->SetVisible(true);
     ModalStack.push_back(form);
     form->MarkChanged();

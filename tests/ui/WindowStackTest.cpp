@@ -150,6 +150,17 @@ TEST_F(WindowStack, HoverChangesOnlyTheButtonsArea) {
     EXPECT_EQ(graphic.Calls[3], "Draw ButtonOver.png 50,10");
 }
 
+TEST_F(WindowStack, AWindowShownOverALitButtonTurnsItsLightOff) {
+    engine.ShowModal("WA");
+    engine.DispatchMouseMove(0, 15, 15);
+    auto* button = dynamic_cast<TKovLabel*>(Find("WA_B0"));
+    ASSERT_TRUE(button && button->MouseOver);
+    engine.DrawInterface();
+    engine.ShowModal("WC");
+    EXPECT_FALSE(button->MouseOver);
+    EXPECT_TRUE(Covers(Collect(), {10, 10, 80, 34}));
+}
+
 TEST_F(WindowStack, DeletingAShownWindowTakesOnlyItAndItsWidgets) {
     for (const char* name : {"WA", "WB", "WC"}) engine.ShowModal(name);
     engine.Sender = engine.FindObject("WB_B0");
