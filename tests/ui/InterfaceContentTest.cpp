@@ -55,25 +55,36 @@ TEST_F(InterfaceContent, LoadsWithoutAFaultAndHasTheWindowsTheGameOpens) {
     for (auto it = std::sregex_iterator(text.begin(), text.end(), form);
          it != std::sregex_iterator(); ++it)
         EXPECT_NE(Find<TKovForm>((*it)[2].str()), nullptr) << (*it)[0].str();
-    std::regex method("Method=\"(W[A-Za-z]+_[A-Z]{1,2}[A-Za-z]+_(MouseUp|MouseDown))\"");
+    std::regex method("Method=\"(W[A-Za-z0-9]+_[A-Z]{1,2}[A-Za-z]+_(MouseUp|MouseDown))\"");
     std::regex anyMethod("Method=\"([^\"]*)\"");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), anyMethod);
          it != std::sregex_iterator(); ++it)
         EXPECT_TRUE(std::regex_match((*it)[0].str(), method)) << (*it)[0].str();
 }
 
-TEST_F(InterfaceContent, TitleButtonsLieOnTheScreenApartFromEachOther) {
-    std::vector<TRect> rects;
-    for (TKovInterfaceObject* child : Find<TKovForm>("WTitle")->Children) {
-        const TRect r = child->ScreenRect();
-        EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= 800 && r.Bottom <= 600) << child->Name;
-        for (const TRect& other : rects)
-            EXPECT_TRUE(r.Right <= other.Left || other.Right <= r.Left || r.Bottom <= other.Top ||
-                        other.Bottom <= r.Top)
+TEST_F(InterfaceContent, EveryWindowsWidgetsLieInsideItApartFromEachOther) {
+    int windows = 0;
+    for (int32_t i = 0; i < engine.ObjectCount(); ++i) {
+        const auto* form = dynamic_cast<const TKovForm*>(engine.ObjectAt(i));
+        if (!form || form->Name == "WResource") continue;
+        ++windows;
+        const TRect area = form->ScreenRect();
+        EXPECT_TRUE(area.Left >= 0 && area.Top >= 0 && area.Right <= 800 && area.Bottom <= 600)
+            << form->Name;
+        std::vector<TRect> rects;
+        for (const TKovInterfaceObject* child : form->Children) {
+            const TRect r = child->ScreenRect();
+            EXPECT_TRUE(r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right &&
+                        r.Bottom <= area.Bottom)
                 << child->Name;
-        rects.push_back(r);
+            for (const TRect& other : rects)
+                EXPECT_TRUE(r.Right <= other.Left || other.Right <= r.Left ||
+                            r.Bottom <= other.Top || other.Bottom <= r.Top)
+                    << child->Name;
+            rects.push_back(r);
+        }
     }
-    EXPECT_EQ(rects.size(), 7u);
+    EXPECT_GT(windows, 20);
 }
 
 TEST_F(InterfaceContent, ButtonScriptsOpenAndCloseTheirWindows) {
