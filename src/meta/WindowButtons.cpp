@@ -10,6 +10,8 @@ void TKovGameEngine::RegisterInterfaceMethods() {
     // The game window's quit button opens the menu as well.
     methods.Register("WGame_BQuit_MouseUp", [this] { WGame_BMenu_MouseUp(); });
     methods.Register("WGameMenu_BResume_MouseUp", [this] { WGameMenu_BResume_MouseUp(); });
+    // Quitting from the game menu ends the game as the title's quit button does.
+    methods.Register("WGameMenu_BQuit_MouseUp", [this] { WTitle_BQuit_MouseUp(); });
 }
 
 void TKovGameEngine::WTitle_BQuit_MouseUp() {
