@@ -12,6 +12,27 @@ void TKovGameEngine::RegisterInterfaceMethods() {
     methods.Register("WGameMenu_BResume_MouseUp", [this] { WGameMenu_BResume_MouseUp(); });
     // Quitting from the game menu ends the game as the title's quit button does.
     methods.Register("WGameMenu_BQuit_MouseUp", [this] { WTitle_BQuit_MouseUp(); });
+    methods.Register("WTitle_BStartGame_MouseUp", [this] { WTitle_BStartGame_MouseUp(); });
+    methods.Register("WContinue_BNewGame_MouseUp", [this] { WContinue_BNewGame_MouseUp(); });
+    methods.Register("WContinue_BPlaySaved_MouseUp", [this] { WContinue_BPlaySaved_MouseUp(); });
+    // The window's own script closes it; there is nothing else to do.
+    methods.Register("WContinue_BCancel_MouseUp", [] {});
+    methods.Register("WGameMode_BNormal_MouseUp", [this] { WGameMode_Choose(2); });
+    methods.Register("WGameMode_BNoLose_MouseUp", [this] { WGameMode_Choose(1); });
+    methods.Register("WBetweenLevel_BPlayGame_MouseUp",
+                     [this] { WBetweenLevel_BPlayGame_MouseUp(); });
+    methods.Register("WGame_BHelp_MouseUp", [this] { WGame_BHelp_MouseUp(); });
+    methods.Register("WHelp_BClose_MouseUp", [this] { WHelp_BClose_MouseUp(); });
+    methods.Register("WQuit_BCancel_MouseUp", [this] { WHelp_BClose_MouseUp(); });
+    methods.Register("WGame_BGenerateFish_MouseUp", [this] { WGame_BGenerateFish_MouseUp(); });
+    methods.Register("WType_BOK_MouseUp", [this] { WType_BOK_MouseUp(); });
+    methods.Register("WGameOver_BOk_MouseUp", [this] { WGameOver_BOk_MouseUp(); });
+    methods.Register("WAbortLevel_BOk_MouseUp", [this] { WGameOver_BOk_MouseUp(); });
+    methods.Register("WLevelComplete_BOk_MouseUp", [this] { WLevelComplete_BOk_MouseUp(); });
+    methods.Register("WExitToMainMenu_BOk_MouseUp", [this] { WExitToMainMenu_BOk_MouseUp(); });
+    methods.Register("WHint4_BOk_MouseUp", [this] { BackToPlay(100); });
+    for (const char* hint : {"WHint6_BOk_MouseUp", "WHint7_BOk_MouseUp", "WHint10_BOk_MouseUp"})
+        methods.Register(hint, [this] { BackToPlay(-1); });
 }
 
 void TKovGameEngine::WTitle_BQuit_MouseUp() {

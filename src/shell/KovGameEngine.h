@@ -334,10 +334,41 @@ class TKovGameEngine : public IKovScriptHost {
     // True while the interface shows a title window of its own; otherwise the title picture
     // and its hook are drawn without one.
     bool InterfaceDrawsTitle() const;
-    // The window handlers (meta/WindowButtons.cpp).
+    // The window handlers (meta/WindowButtons.cpp, meta/ScreenFlow.cpp).
     void WTitle_BQuit_MouseUp();
     void WGame_BMenu_MouseUp();
     void WGameMenu_BResume_MouseUp();
+    void WTitle_BStartGame_MouseUp();
+    void WContinue_BNewGame_MouseUp();
+    void WContinue_BPlaySaved_MouseUp();
+    // WGameMode_BNormal (2) and WGameMode_BNoLose (1).
+    void WGameMode_Choose(int32_t mode);
+    void WBetweenLevel_BPlayGame_MouseUp();
+    void WGame_BHelp_MouseUp();
+    // Also WQuit_BCancel: only over the game window, back to the state before the window.
+    void WHelp_BClose_MouseUp();
+    void WGame_BGenerateFish_MouseUp();
+    // The hint windows' OK: play again; a tutorial step when one is given (-1 none).
+    void BackToPlay(int32_t tutorialStep);
+    void WType_BOK_MouseUp();
+    // Also WAbortLevel_BOk: back to the map with the score the level began with.
+    void WGameOver_BOk_MouseUp();
+    void WLevelComplete_BOk_MouseUp();
+    void WExitToMainMenu_BOk_MouseUp();
+    // Parts of the flow.
+    bool WindowOnStack(const std::string& name) const;
+    // "Level 3 - 2": the resource text, the scene and the level's number.
+    std::string LevelCaptionText() const;
+    // Loads the scene of Game.Scene, with the scene and level brought inside the trip.
+    void LoadSceneOfProgress();
+    // The map: state, its window alone, its caption, drawn whole.
+    void ShowMap();
+    void PlayMapMusic();
+    void StartTitleAmbience();
+    // The score (and the level's) as they were when the level began.
+    void RestoreLevelStartValues();
+    // The current player's progress into the players file (players issue).
+    void SavePlayerState();
 
     // ---- Operations of subsystems still to come (empty until built) ----
     void LoadHighScores();

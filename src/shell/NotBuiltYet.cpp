@@ -12,6 +12,7 @@ void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 // Presentation and meta-game.
 void TKovGameEngine::LoadMapAndPlayers() {}
 void TKovGameEngine::LoadHighScores() {}
+void TKovGameEngine::SavePlayerState() {}
 void TKovGameEngine::LoadAddLogos() {}
 void TKovGameEngine::StopDemo() {}
 void TKovGameEngine::DoNexttutorialStep() {}

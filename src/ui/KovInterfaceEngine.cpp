@@ -184,6 +184,8 @@ void TKovInterfaceEngine::ShowModal(const std::string& name) {
 
 void TKovInterfaceEngine::PopTop(bool clearVisible) {
     TKovForm* top = ModalStack.back();
+    // Shown again later, the window's buttons are not lit by a pointer long gone.
+    top->MouseMove(0, -kMaxCoordinate - 1, -kMaxCoordinate - 1);
     // What the window covered is drawn again, whatever else changes this frame.
     hiddenAreas_.push_back(top->DrawBounds());
     if (clearVisible) top->SetVisible(false);

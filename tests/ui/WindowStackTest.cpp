@@ -150,7 +150,7 @@ TEST_F(WindowStack, HoverChangesOnlyTheButtonsArea) {
     EXPECT_EQ(graphic.Calls[3], "Draw ButtonOver.png 50,10");
 }
 
-TEST_F(WindowStack, AWindowShownOverALitButtonTurnsItsLightOff) {
+TEST_F(WindowStack, AWindowShownOverALitButtonOrHiddenWithOneTurnsItsLightOff) {
     engine.ShowModal("WA");
     engine.DispatchMouseMove(0, 15, 15);
     auto* button = dynamic_cast<TKovLabel*>(Find("WA_B0"));
@@ -159,6 +159,13 @@ TEST_F(WindowStack, AWindowShownOverALitButtonTurnsItsLightOff) {
     engine.ShowModal("WC");
     EXPECT_FALSE(button->MouseOver);
     EXPECT_TRUE(Covers(Collect(), {10, 10, 80, 34}));
+    // A window hidden with a lit button shows it dark when it comes back.
+    engine.HideModal("WC");
+    engine.DispatchMouseMove(0, 15, 15);
+    ASSERT_TRUE(button->MouseOver);
+    engine.HideModal("WA");
+    engine.ShowModal("WA");
+    EXPECT_FALSE(button->MouseOver);
 }
 
 TEST_F(WindowStack, DeletingAShownWindowTakesOnlyItAndItsWidgets) {
