@@ -139,3 +139,43 @@ void TKovGameEngine::FormKeyUp(uint16_t key, uint32_t shift) {
     (void)key;
     (void)shift;
 }
+
+void TKovGameEngine::CheckPressEnter(uint16_t key, uint32_t shift) {
+    (void)key;
+    KovGuard("Exception error in TKovGameEngine.CheckPressEnter!", [&] {
+        if ((ShiftState(shift) & ssAlt) != 0) {
+            if (Game.State == gsPlay) PauseGameTime();
+            ChangewindowMode();
+            return;
+        }
+        const std::string top = TopWindowName();
+        if (top == "WYourName") {
+            WYourName_BOk_MouseUp();
+        } else if (top == "WNewPlayer") {
+            WNewPlayer_BOk_MouseUp();
+            ResetInterfaceInput();
+        } else if (top == "WRenamePlayer") {
+            WRenamePlayer_BOk_MouseUp();
+        } else if (top == "WPlayerExist") {
+            HideInterfaceWindow("WPlayerExist");
+        }
+    });
+}
+
+void TKovGameEngine::CheckPressEscape(uint16_t key, uint32_t shift) {
+    (void)key;
+    (void)shift;
+    KovGuard("Exception error in TKovGameEngine.CheckPressEscape!", [&] {
+        // The small player dialogs close one after the other with a single Escape.
+        for (const char* window : {"WNewPlayer", "WPlayerExist", "WDelete"})
+            if (TopWindowName() == window) HideInterfaceWindow(window);
+        const std::string top = TopWindowName();
+        if (top == "WGame") {
+            WGame_BMenu_MouseUp();
+            ShowInterfaceWindow("WGameMenu");
+        } else if (top == "WGameMenu") {
+            WGameMenu_BResume_MouseUp();
+            HideInterfaceWindow("WGameMenu");
+        }
+    });
+}

@@ -227,3 +227,52 @@ void TKovGameEngine::WExitToMainMenu_BOk_MouseUp() {
         InvalidateWholeScreen();
     });
 }
+
+void TKovGameEngine::WGame_BMize_MouseUp() {
+    KovGuard("Exception error in TKovGameEngine.WGame_BMize_MouseUp!", [&] {
+        if (Game.State == gsPlay) PauseGameTime();
+        ChangewindowMode();
+    });
+}
+
+void TKovGameEngine::WGameComplete_BOk_MouseUp() {
+    KovGuard("Exception error in TKovGameEngine.WGameComplete_BOk_MouseUp!", [&] {
+        // Only from its own window: a second run would enter the score twice.
+        if (!WindowOnStack("WGameComplete")) return;
+        std::string name = GetInterfaceProperty("WGameComplete_EName", "Caption");
+        if (name.empty()) name = "Player";
+        PlayerName = name;
+        AddHighScore(name, Game.Score);
+        Game.Score = Game.ScoreAtLevelStart = 0;
+        Level.LevelScore = Level.LevelScoreAtStart = 0;
+        Game.LevelIndex = 0;
+        Game.LevelsDone = 0;
+        Game.Scene = 1;
+        SavePlayerState();
+        UpdateScoreLabel();
+        HideAllInterfaceWindows();
+        ShowInterfaceWindow("WTitle");
+        ShowHighScores();
+        ShowInterfaceWindow("WHighScores");
+        Game.Cat.X = 500;
+        Game.Cat.Y = 450;
+        PlayMapMusic();
+        InvalidateWholeScreen();
+    });
+}
+
+void TKovGameEngine::WAfterGameComplete_BOk_MouseUp() {
+    KovGuard("Exception error in TKovGameEngine.WAfterGameComplete_BOk_MouseUp!", [&] {
+        if (!WindowOnStack("WAfterGameComplete")) return;
+        HideAllInterfaceWindows();
+        ShowInterfaceWindow("WTitle");
+        ShowHighScores();
+        ShowInterfaceWindow("WHighScores");
+        Game.Cat.X = 500;
+        Game.Cat.Y = 450;
+        Game.State = gsTitle;
+        LoadCatSurfaces();
+        StartTitleAmbience();
+        InvalidateWholeScreen();
+    });
+}

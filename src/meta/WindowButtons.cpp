@@ -30,6 +30,12 @@ void TKovGameEngine::RegisterInterfaceMethods() {
     methods.Register("WAbortLevel_BOk_MouseUp", [this] { WGameOver_BOk_MouseUp(); });
     methods.Register("WLevelComplete_BOk_MouseUp", [this] { WLevelComplete_BOk_MouseUp(); });
     methods.Register("WExitToMainMenu_BOk_MouseUp", [this] { WExitToMainMenu_BOk_MouseUp(); });
+    methods.Register("WGame_BMize_MouseUp", [this] { WGame_BMize_MouseUp(); });
+    methods.Register("WGameComplete_BOk_MouseUp", [this] { WGameComplete_BOk_MouseUp(); });
+    methods.Register("WAfterGameComplete_BOk_MouseUp",
+                     [this] { WAfterGameComplete_BOk_MouseUp(); });
+    methods.Register("WTitle_LQuintaroLink_MouseUp", [this] { WTitle_LQuintaroLink_MouseUp(); });
+    methods.Register("AddLogoMouseUp", [this] { AddLogoMouseUp(); });
     methods.Register("WHint4_BOk_MouseUp", [this] { BackToPlay(100); });
     for (const char* hint : {"WHint6_BOk_MouseUp", "WHint7_BOk_MouseUp", "WHint10_BOk_MouseUp"})
         methods.Register(hint, [this] { BackToPlay(-1); });

@@ -86,6 +86,10 @@ class THeadlessPlatform final : public IKovPlatform {
     void MessageBox(const std::string& title, const std::string& text) override {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
+    bool OpenLink(const std::string&, std::string& errorText) override {
+        errorText = "no desktop in a headless run";
+        return false;
+    }
 
   private:
     bool open_ = false;

@@ -110,6 +110,9 @@ class IKovPlatform {
 
     // A modal error box; headless it goes to standard error (the caller logs it).
     virtual void MessageBox(const std::string& title, const std::string& text) = 0;
+    // Hands a link to the desktop's opener. False with the reason when it cannot (headless
+    // always: the caller writes the link to the log instead).
+    virtual bool OpenLink(const std::string& link, std::string& errorText) = 0;
 };
 
 std::unique_ptr<IKovPlatform> CreateSdlPlatform();

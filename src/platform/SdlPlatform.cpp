@@ -229,6 +229,11 @@ class TSdlPlatform final : public IKovPlatform {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
     }
+    bool OpenLink(const std::string& link, std::string& errorText) override {
+        if (SDL_OpenURL(link.c_str()) == 0) return true;
+        errorText = std::string("SDL_OpenURL: ") + SDL_GetError();
+        return false;
+    }
 
   private:
     bool Fail(std::string& errorText, const char* call) {

@@ -367,8 +367,31 @@ class TKovGameEngine : public IKovScriptHost {
     void StartTitleAmbience();
     // The score (and the level's) as they were when the level began.
     void RestoreLevelStartValues();
+    void WGame_BMize_MouseUp();
+    // The name and score of a finished game into the high scores; a new trip begins.
+    void WGameComplete_BOk_MouseUp();
+    void WAfterGameComplete_BOk_MouseUp();
+    // Opens "Quintaro.url" of the game folder.
+    void WTitle_LQuintaroLink_MouseUp();
+    // Opens the link of the extra logo that was clicked.
+    void AddLogoMouseUp();
+    // Opens an http, https or mailto link through the desktop (headless: writes it to the log);
+    // anything else is refused with a log line.
+    void OpenLink(const std::string& link);
+    // The links of the extra logos, by the number in the logo's name ("" none).
+    std::vector<std::string> AddLogoLinks;
     // The current player's progress into the players file (players issue).
     void SavePlayerState();
+    // The Enter of the player windows (players issue).
+    void WYourName_BOk_MouseUp();
+    void WNewPlayer_BOk_MouseUp();
+    void WRenamePlayer_BOk_MouseUp();
+    // A finished game's name and score into the high-score table and its file, and the table
+    // shown in its window (high-score issue).
+    void AddHighScore(const std::string& name, int32_t score);
+    void ShowHighScores();
+    // Between full screen and a window (display issue).
+    void ChangewindowMode();
 
     // ---- Operations of subsystems still to come (empty until built) ----
     void LoadHighScores();

@@ -4,8 +4,6 @@
 
 // Interface.
 void TKovGameEngine::ReadLanguageSettings() {}
-void TKovGameEngine::CheckPressEnter(uint16_t, uint32_t) {}
-void TKovGameEngine::CheckPressEscape(uint16_t, uint32_t) {}
 // Game rules.
 // Level load and placement: hint balloons (interface).
 void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
@@ -13,7 +11,14 @@ void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 void TKovGameEngine::LoadMapAndPlayers() {}
 void TKovGameEngine::LoadHighScores() {}
 void TKovGameEngine::SavePlayerState() {}
-void TKovGameEngine::LoadAddLogos() {}
+// Players and high scores: the windows' operations.
+void TKovGameEngine::WYourName_BOk_MouseUp() {}
+void TKovGameEngine::WNewPlayer_BOk_MouseUp() {}
+void TKovGameEngine::WRenamePlayer_BOk_MouseUp() {}
+void TKovGameEngine::AddHighScore(const std::string&, int32_t) {}
+void TKovGameEngine::ShowHighScores() {}
+// Language, options and display.
+void TKovGameEngine::ChangewindowMode() {}
 void TKovGameEngine::StopDemo() {}
 void TKovGameEngine::DoNexttutorialStep() {}
 void TKovGameEngine::HideGameHints() {}

@@ -9,6 +9,7 @@
 #include "game/GameStateJson.h"
 #include "game/Stack.h"
 #include "shell/KovGameEngine.h"
+#include "ui/KovInterfaceEngine.h"
 
 namespace {
 // The last lines of the main log, without their line ends.
@@ -83,6 +84,10 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"levelIndex", Game.LevelIndex},
         {"score", Game.Score},
         {"mode", Game.Mode},
+        {"levelsDone", Game.LevelsDone},
+        {"scoreAtLevelStart", Game.ScoreAtLevelStart},
+        {"tutorialStep", Game.TutorialStep},
+        {"playerName", PlayerName},
         {"frameNow", FrameNow},
         {"gamePaused", GamePaused},
         {"fps", Stats.Fps},
@@ -95,6 +100,7 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"logTail", LogTail(AppPath + ProgramName + ".log", 20)},
         {"windows", OpenWindowNames()},
         {"widgetUnderPointer", WidgetNameAt(MousePos.X, MousePos.Y)},
+        {"lastHandler", InterfaceEngine ? InterfaceEngine->Methods.LastCalled() : std::string()},
     };
     state["catalogue"] = CatalogueJson(Catalogue, Game.FishCombinations);
     state["pieces"] = PiecesJson(Catalogue, Fishkas);

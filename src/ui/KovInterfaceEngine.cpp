@@ -29,6 +29,7 @@ bool TKovMethodTable::Call(const std::string& name) {
     }
     // A copy: the handler may register others while it runs.
     THandler handler = it->second;
+    lastCalled_ = name;
     handler();
     return true;
 }

@@ -53,10 +53,13 @@ class TKovMethodTable {
     bool Call(const std::string& name);
     // The registered names, sorted.
     std::vector<std::string> Names() const;
+    // The handler that ran last ("" none yet).
+    const std::string& LastCalled() const { return lastCalled_; }
 
   private:
     std::unordered_map<std::string, THandler> handlers_;
     std::unordered_set<std::string> reported_;
+    std::string lastCalled_;
 };
 
 class TKovInterfaceEngine : public TKovEngine {

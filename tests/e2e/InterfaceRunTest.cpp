@@ -59,7 +59,7 @@ TEST_F(InterfaceRun, TheTitleWindowIsLoadedAndItsButtonsAnswerThePointer) {
         Run(Script({"move 700 100", "frames 3", "screenshot " + Path("normal.png"), "move " + at,
                     "frames 2", "state " + Path("over.json"), "screenshot " + Path("over.png"),
                     "down " + at, "frames 2", "state " + Path("down.json"),
-                    "screenshot " + Path("down.png"), "up " + at, "move 700 100", "wait 1000",
+                    "screenshot " + Path("down.png"), "move 700 100", "up 700 100", "wait 1000",
                     "screenshot " + Path("after.png")})),
         0)
         << ReadFile(Path("stderr.txt"));
@@ -75,7 +75,8 @@ TEST_F(InterfaceRun, TheTitleWindowIsLoadedAndItsButtonsAnswerThePointer) {
         << playing.dump();
 
     // Each state of the button has its own picture; the next button stays as it was, and after
-    // the pointer has gone the button looks as before (the title's bubbles drift over both).
+    // the pointer has gone (the press let go outside, so nothing starts) the button looks as
+    // before (the title's bubbles drift over both).
     const TPicture normal = Shot("normal.png"), overShot = Shot("over.png"),
                    downShot = Shot("down.png"), after = Shot("after.png");
     ASSERT_EQ(normal.Width, 800u);

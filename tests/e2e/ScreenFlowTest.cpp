@@ -92,8 +92,80 @@ TEST_F(ScreenFlow, HelpOverTheIntroReturnsToTheIntroAndPlayBeginsAfterIt) {
               0)
         << ReadFile(Path("stderr.txt"));
     EXPECT_EQ(Where(State("help.json")), "gsWindow WHelp WGame");
-    EXPECT_EQ(Where(State("back.json")), "gsLevelIntro WGame");
+    // The intro (or the ready step after it) goes on; play is not forced early.
+    const std::string back = Where(State("back.json"));
+    EXPECT_TRUE(back == "gsLevelIntro WGame" || back == "gsLevelReady WGame") << back;
     EXPECT_EQ(Where(State("play.json")), "gsPlay WGame");
+}
+
+// The whole way with the buttons and keys a player uses: start, Normal, play, pieces laid, a
+// pause with Escape, the first scene's levels finished (developer key), the next scene's first
+// level lost to a full stack, back to the map with the score restored, to the title, and quit.
+TEST_F(ScreenFlow, AWholeGameWithTheMouseAndKeysAloneEndsCleanly) {
+    DeveloperOptions();
+    std::string more;
+    for (int i = 0; i < 24; ++i) more += "click-object WGame_BGenerateFish\nframes 1\n";
+    const std::string finish =
+        Script({"click-object WBetweenLevel_BPlayGame", "wait 3000", "key F1 ctrl", "wait 5000",
+                "click-object WLevelComplete_BOk", "frames 5"});
+    const int code =
+        Run(Script({"frames 3", "click-object WTitle_BStartGame", "frames 3",
+                    "click-object WGameMode_BNormal", "frames 3",
+                    "click-object WBetweenLevel_BPlayGame"}) +
+            kFirstLayerFallScript +
+            Script({"wait 3000", "state " + Path("laid.json"), "key Escape", "frames 1",
+                    "state " + Path("paused.json"), "wait 3000", "key Escape", "frames 2",
+                    "state " + Path("resumed.json"), "key F1 ctrl", "wait 5000",
+                    "click-object WLevelComplete_BOk", "frames 5", "state " + Path("map2.json")}) +
+            // The rest of the first scene (the tutorial's levels) is finished at once.
+            // The second level's tutorial hint is read and closed first.
+            Script({"click-object WBetweenLevel_BPlayGame", "wait 3000", "click-object WHint6_BOk",
+                    "frames 2", "key F1 ctrl", "wait 5000", "click-object WLevelComplete_BOk",
+                    "frames 5"}) +
+            finish +
+            Script({"state " + Path("scene2.json"), "click-object WBetweenLevel_BPlayGame",
+                    "wait 3000"}) +
+            // The stack full, the next piece finds no place when it is due.
+            more + "wait 10000\n" +
+            Script({"state " + Path("over.json"), "screenshot " + Path("over.png"),
+                    "click-object WGameOver_BOk", "frames 5", "state " + Path("map.json"),
+                    "click-object WBetweenLevel_BPlayGame", "wait 3000", "click-object WGame_BQuit",
+                    "frames 2", "click-object WQuit_BExitToMainMenu", "frames 2",
+                    "click-object WExitToMainMenu_BOk", "frames 5", "state " + Path("title.json"),
+                    "click-object WTitle_BQuit", "wait forever"}));
+    ASSERT_EQ(code, 0) << ReadFile(Path("stderr.txt"));
+    const json laid = State("laid.json"), paused = State("paused.json"),
+               resumed = State("resumed.json");
+    EXPECT_EQ(Where(laid), "gsPlay WGame");
+    EXPECT_GT(laid["score"], 0);
+    EXPECT_EQ(Where(paused), "gsWindow WGameMenu WGame");
+    EXPECT_EQ(Where(resumed), "gsPlay WGame");
+    // The pause moved the next piece's arrival by exactly its length.
+    const int pause = resumed["level"]["nextFishkaTime"].get<int>() -
+                      paused["level"]["nextFishkaTime"].get<int>();
+    EXPECT_GE(pause, 3000);
+    EXPECT_LE(pause, resumed["frameNow"].get<int>() - paused["frameNow"].get<int>());
+    const json map2 = State("map2.json");
+    EXPECT_EQ(Where(map2), "gsMap WBetweenLevel");
+    EXPECT_EQ(map2["levelIndex"], 1);
+    const json scene2 = State("scene2.json");
+    EXPECT_EQ(Where(scene2), "gsMap WBetweenLevel");
+    EXPECT_EQ(scene2["scene"], 2);
+    EXPECT_EQ(scene2["levelIndex"], 0);
+    const int scoreAfterLevel = scene2["score"];
+    const json over = State("over.json");
+    EXPECT_EQ(Where(over), "gsWindow WGameOver WGame");
+    const json map = State("map.json");
+    EXPECT_EQ(Where(map), "gsMap WBetweenLevel");
+    EXPECT_EQ(map["score"], scoreAfterLevel);
+    EXPECT_EQ(map["scene"], 2);
+    EXPECT_EQ(map["levelIndex"], 0);
+    EXPECT_EQ(Where(State("title.json")), "gsTitle WTitle");
+    const std::vector<std::string> log = LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(Message(log.back()).rfind("Average FPS: ", 0), 0u) << log.back();
+    for (const std::string& line : log)
+        EXPECT_EQ(line.find("Exception error"), std::string::npos) << line;
 }
 
 }  // namespace
