@@ -1,7 +1,8 @@
 // The widget engine against a drawing interface that only counts: reading an interface file of 500
 // objects (about 200 KB), laying a language overlay over it, finding objects by name, drawing a
 // title-like window and a window of 30 widgets, and a mouse move over 50 widgets with their
-// scripts.
+// scripts. The text layout: wrapping a caption of 500 characters. Drawn for real into a 32-bit
+// frame: a window of 30 labels, and one line of text straight, slanted and justified.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,10 +12,12 @@
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
 #include "render/KovGraphic.h"
+#include "render/SurfEngine.h"
 #include "support/FakeGraphic.h"
 #include "support/ScratchFolder.h"
 #include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
+#include "ui/KovLabel.h"
 
 namespace {
 
@@ -204,5 +207,94 @@ void BM_HoverFrame(benchmark::State& state) {
     state.counters["pixels_per_frame"] = static_cast<double>(area) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HoverFrame)->Unit(benchmark::kMicrosecond);
+
+// A caption of 500 characters in words of 2 to 9 letters, wrapped into a label 300 pixels wide
+// (about 30 characters a line, 17 lines).
+void BM_WrapText500Characters(benchmark::State& state) {
+    Setup s;
+    s.engine.LoadFromText(
+        "<KovInterface><o c=\"TKovForm\"><p n=\"ParentName\">Screen</p><p n=\"Name\">W</p></o>"
+        "<o c=\"TKovLabel\"><p n=\"ParentName\">W</p><p n=\"Name\">L</p>"
+        "<p n=\"Width\">300</p><p n=\"Height\">400</p></o></KovInterface>");
+    auto* label = dynamic_cast<TKovLabel*>(s.engine.FindObject("L"));
+    std::string caption;
+    for (int word = 0; caption.size() < 500; ++word)
+        caption += std::string(static_cast<size_t>(2 + word * 7 % 8), char('a' + word % 26)) + " ";
+    caption.resize(500);
+    label->SetCaption(caption);
+    for (auto _ : state) {
+        label->WrapText();
+        label->ArrangeLines();
+        benchmark::DoNotOptimize(label->Lines().data());
+    }
+    state.counters["lines"] = static_cast<double>(label->Lines().size());
+}
+BENCHMARK(BM_WrapText500Characters)->Unit(benchmark::kMicrosecond);
+
+// The same engine drawing for real into an 800 x 600 frame of 32 bits: a glyph picture of 96
+// glyphs 9 x 16 with a soft alpha, and opaque button pictures.
+struct SurfaceSetup : Setup {
+    SurfaceSetup() {
+        surfaces.AttachDisplay(TPixelFormat{}, 800, 600);
+        surfaces.AddEmptySurface("MemoryBufer", 800, 600);
+        surfaces.AddEmptySurface("KovUnicode.png", 96 * 10, 16);
+        surfaces.AddAlphaChannel("KovUnicode.png", 0);
+        TSurface* glyphs = surfaces.GetSurface("KovUnicode.png");
+        for (int32_t i = 0; i < glyphs->Width * glyphs->Height; ++i)
+            glyphs->Alpha[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 37 % 256);
+        for (const char* name : {"Panel.png", "Button.png", "ButtonOver.png", "ButtonDown.png"}) {
+            const auto size = graphic.Sizes[name];
+            surfaces.AddEmptySurface(name, size.first, size.second);
+            surfaces.DrawRect(name, TRect{0, 0, size.first, size.second}, 0x604020, 255);
+            surfaces.AddAlphaChannel(name, 255);
+        }
+        // Every character its own glyph, so the glyph blits read the whole picture.
+        TKovFont* font = fonts.FindObject("KovUnicode");
+        std::string metrics = "63:0:0:0:9:1";
+        for (int c = 32; c < 127; ++c)
+            metrics += "," + std::to_string(c) + ":" + std::to_string((c - 32) * 10) + ":0:0:9:1";
+        font->SetMetrics(metrics);
+        graphic.OnDraw = [this](const std::string& picture, int32_t x, int32_t y,
+                                const TRect* srcRect) {
+            TRect rect = srcRect ? *srcRect : TRect{};
+            surfaces.DrawWithAlphaChannel(picture, "MemoryBufer", x, y, 255,
+                                          srcRect ? &rect : nullptr);
+        };
+        graphic.OnExtDraw = [this](const std::string& picture, int32_t count) {
+            surfaces.DrawCharsRects(picture, "MemoryBufer", count, fonts.CharsRects);
+        };
+    }
+    TSurfEngine surfaces;
+};
+
+void BM_DrawWindow30LabelsIn32Bit(benchmark::State& state) {
+    SurfaceSetup s;
+    s.engine.LoadFromText(InterfaceFile(1, 30, 12));
+    s.engine.ShowModal("WForm0");
+    for (auto _ : state) s.engine.DrawInterface();
+}
+BENCHMARK(BM_DrawWindow30LabelsIn32Bit)->Unit(benchmark::kMicrosecond);
+
+// One line of 60 characters drawn straight (0), slanted (1) or justified (2) into the frame; the
+// justified one is the first of two lines, so it is spread.
+void BM_DrawLineOfText(benchmark::State& state) {
+    SurfaceSetup s;
+    const int64_t kind = state.range(0);
+    const std::string line = "Lay every piece where each of its links meets a neighbour th";
+    s.engine.LoadFromText(
+        "<KovInterface><o c=\"TKovForm\"><p n=\"ParentName\">Screen</p><p n=\"Name\">W</p></o>"
+        "<o c=\"TKovLabel\"><p n=\"ParentName\">W</p><p n=\"Name\">L</p>"
+        "<p n=\"Left\">20</p><p n=\"Top\">200</p>"
+        "<p n=\"Width\">610</p><p n=\"Height\">100</p></o></KovInterface>");
+    auto* label = dynamic_cast<TKovLabel*>(s.engine.FindObject("L"));
+    label->SetCaption(kind == 2 ? line + " next" : line);
+    if (kind == 1) label->SetCharShiftAngle(-10);
+    if (kind == 2) label->SetAlignment(taJustify);
+    // The layout is made before timing: drawing alone is measured.
+    benchmark::DoNotOptimize(label->Lines().size());
+    for (auto _ : state) label->Draw();
+    state.SetLabel(kind == 0 ? "straight" : kind == 1 ? "slanted" : "justified");
+}
+BENCHMARK(BM_DrawLineOfText)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

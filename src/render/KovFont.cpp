@@ -105,31 +105,50 @@ bool TKovFont::IsCharKnown(char16_t c) const {
     return c == u' ' || CharIndex[c] != 0;
 }
 
-void TKovFont::DrawText(int32_t x, int32_t y, std::u16string_view text, uint8_t alpha,
-                        int32_t color) {
+bool TKovFont::WorthDrawing(std::u16string_view text) const {
     size_t first = 0, last = text.size();
     while (first < last && IsBlankOrControl(text[first])) ++first;
     while (last > first && IsBlankOrControl(text[last - 1])) --last;
-    if (first == last) return;
-    if (last - first == 1 && !IsCharKnown(text[0])) return;
-    TKovFontEngine* engine = FontEngine();
-    if (!engine || CharDescs.empty()) return;
+    if (first == last) return false;
+    if (last - first == 1 && !IsCharKnown(text[0])) return false;
+    return !CharDescs.empty();
+}
 
+TCharsRect& TKovFont::Entry(TCharsRect& entry, char16_t c, int64_t pen, int32_t y, uint8_t alpha,
+                            int32_t color) const {
+    const TCharDescs& item = *Desc(c);
+    entry.Rect = {item.X, item.Y, Saturate(int64_t{item.X} + item.Width - 1),
+                  Saturate(int64_t{item.Y} + Height - 1)};
+    entry.X = Saturate(pen + item.Before);
+    entry.Y = y;
+    entry.Color = color;
+    entry.Alpha = alpha;
+    return entry;
+}
+
+void TKovFont::DrawText(int32_t x, int32_t y, std::u16string_view text, uint8_t alpha,
+                        int32_t color) {
+    TKovFontEngine* engine = FontEngine();
+    if (!engine || !WorthDrawing(text)) return;
     TCharsRects& list = engine->CharsRects;
     // Longer texts are cut to the list: the list never grows past its entries.
     size_t count = std::min(text.size(), list.size());
     int64_t pen = x;
     for (size_t i = 0; i < count; ++i) {
+        Entry(list[i], text[i], pen, y, alpha, color);
         const TCharDescs& item = *Desc(text[i]);
-        TCharsRect& entry = list[i];
-        entry.Rect = {item.X, item.Y, Saturate(int64_t{item.X} + item.Width - 1),
-                      Saturate(int64_t{item.Y} + Height - 1)};
-        entry.X = Saturate(pen + item.Before);
-        entry.Y = y;
-        entry.Color = color;
-        entry.Alpha = alpha;
         pen += int64_t{item.Before} + item.Width + item.After;
     }
+    if (engine->Graphic) engine->Graphic->ExtDraw(Picture, static_cast<int32_t>(count));
+}
+
+void TKovFont::DrawTextAt(std::u16string_view text, std::span<const TPoint> pens, uint8_t alpha,
+                          int32_t color) {
+    TKovFontEngine* engine = FontEngine();
+    if (!engine || !WorthDrawing(text)) return;
+    TCharsRects& list = engine->CharsRects;
+    size_t count = std::min({text.size(), pens.size(), list.size()});
+    for (size_t i = 0; i < count; ++i) Entry(list[i], text[i], pens[i].X, pens[i].Y, alpha, color);
     if (engine->Graphic) engine->Graphic->ExtDraw(Picture, static_cast<int32_t>(count));
 }
 

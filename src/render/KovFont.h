@@ -3,11 +3,14 @@
 // and how far the pen moves. Text is always drawn in one colour, smoothed by the picture's alpha.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/KovObject.h"
+#include "data/KovTypes.h"
+#include "render/CharsRects.h"
 
 class TKovFontEngine;
 
@@ -45,6 +48,10 @@ class TKovFont : public TKovObject {
     // Draws text with its top-left corner at (x, y) through the engine's drawing interface.
     // At most as many characters as the engine's glyph list holds are drawn.
     void DrawText(int32_t x, int32_t y, std::u16string_view text, uint8_t alpha, int32_t color);
+    // Draws text as DrawText does, with every character's pen position given (its Before space
+    // is added to it): slanted and justified lines in one call. pens holds a point per character.
+    void DrawTextAt(std::u16string_view text, std::span<const TPoint> pens, uint8_t alpha,
+                    int32_t color);
     // The pen advance over the whole text; 0 for an empty text.
     int32_t TextWidth(std::u16string_view text) const;
     // The space, or a character with an item of its own (item 0 stands for unknown ones).
@@ -55,6 +62,12 @@ class TKovFont : public TKovObject {
   private:
     // The font engine that owns the font; none outside one.
     TKovFontEngine* FontEngine() const;
+    // False for a text of blanks and controls, a lone unknown character, or a font without
+    // metrics: nothing of it is drawn.
+    bool WorthDrawing(std::u16string_view text) const;
+    // Fills the glyph entry of c with its pen at pen.
+    TCharsRect& Entry(TCharsRect& entry, char16_t c, int64_t pen, int32_t y, uint8_t alpha,
+                      int32_t color) const;
 };
 
 // Registers TKovFont; the main form calls it after RegisterKovObjectClass and before the

@@ -6,6 +6,7 @@
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
 #include "render/KovGraphic.h"
+#include "ui/KovBars.h"
 #include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
 #include "ui/KovLabel.h"
@@ -629,5 +630,9 @@ void RegisterInterfaceClasses() {
     reg.Register(TKovForm::StaticClass());
     reg.Register(TKovTabForm::StaticClass());
     reg.Register(TKovLabel::StaticClass());
+    reg.Register(TKovCheckBox::StaticClass());
+    reg.Register(TKovRadioButton::StaticClass());
+    reg.Register(TKovSlider::StaticClass());
+    reg.Register(TKovProgressBar::StaticClass());
     reg.Register(TKovMoving::StaticClass());
 }

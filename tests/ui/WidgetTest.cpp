@@ -319,7 +319,9 @@ TEST_F(Widgets, LabelDrawsItsStatesPictureAndCaption) {
                               {"TextDownShiftTop", "2"}}));
     TKovLabel* label = Find<TKovLabel>("L");
     EXPECT_EQ(label->DisplayText(), u"Play");
-    EXPECT_EQ(label->TextOffset(), (TPoint{34, 10}));
+    ASSERT_EQ(label->Lines().size(), 1u);
+    EXPECT_EQ(label->Lines()[0].X, 34);
+    EXPECT_EQ(label->Lines()[0].Y, 10);
     struct Case {
         const char* Name;
         uint8_t Over, Pressed;
@@ -342,8 +344,8 @@ TEST_F(Widgets, LabelDrawsItsStatesPictureAndCaption) {
         EXPECT_EQ(first.X, 10 + 34 + (c.Over && c.Pressed ? 1 : 0));
         EXPECT_EQ(first.Y, 20 + 10 + (c.Over && c.Pressed ? 2 : 0));
     }
-    // Without a font, or with no size, the caption is not drawn.
-    label->SetFontName("Nowhere");
+    // With no size the caption is not drawn.
+    label->SetHeight(0);
     graphic.Calls.clear();
     label->Draw();
     EXPECT_EQ(graphic.Calls, (Names{"Draw BDown.png 10,20"}));
