@@ -178,7 +178,10 @@ bool TKovPlayers::Save() {
         return false;
     }
     try {
+        std::error_code ec;
+        const bool made = !std::filesystem::exists(fileName_, ec);
         WriteFileSafely(fileName_, FileBytes());
+        if (made) UserFileLog("The players file " + fileName_ + " is made.");
         return true;
     } catch (const std::exception& e) {
         UserFileLog(std::string("The players are not saved: ") + e.what());

@@ -426,6 +426,45 @@ TEST_F(PlayersFile, SavingAGameWithoutAFileOrAPlayerCreatesThemAndSaysSo) {
     EXPECT_EQ(again.CurrentProgress(), (TPlayerProgress{1, 0, 3, 0, 1, 2}));
 }
 
+// Three new players, a rename, the current player deleted, the game closed and started again:
+// the right player goes on at the scene and level it saved.
+TEST_F(PlayersFile, PlayersAndTheirGamesSurviveARestartAfterEveryChange) {
+    {
+        TKovPlayers players(File());
+        ASSERT_EQ(players.Load().State, TPlayersFileState::Missing);
+        ASSERT_EQ(players.Enter("Anna"), TNameResult::Done);  // the your-name window
+        ASSERT_TRUE(players.Save());
+        ASSERT_TRUE(players.StoreProgress("Anna", TPlayerProgress{2, 3, 8, 1500, 1400, 2}));
+        ASSERT_TRUE(players.Save());
+        for (const char* name : {"Bert", "Carl"}) {  // the new-player window
+            ASSERT_EQ(players.Add(name), TNameResult::Done);
+            ASSERT_TRUE(players.Select(name));
+            ASSERT_TRUE(players.Save());
+        }
+        ASSERT_TRUE(players.StoreProgress("Carl", TPlayerProgress{5, 1, 22, 6000, 5800, 1}));
+        ASSERT_TRUE(players.Save());
+        ASSERT_TRUE(players.Select("Bert"));
+        ASSERT_EQ(players.Rename("Bob"), TNameResult::Done);
+        ASSERT_TRUE(players.Save());
+    }
+    {
+        TKovPlayers players = Loaded();
+        EXPECT_EQ(players.CurrentName(), "Bob");
+        EXPECT_EQ(players.CurrentProgress(), TPlayerProgress{});
+        ASSERT_TRUE(players.SelectRow(2));
+        EXPECT_EQ(players.CurrentProgress(), (TPlayerProgress{5, 1, 22, 6000, 5800, 1}));
+        ASSERT_TRUE(players.Save());
+        ASSERT_TRUE(players.Delete(players.CurrentName()));
+        ASSERT_TRUE(players.Save());
+    }
+    TKovPlayers players = Loaded();
+    ASSERT_EQ(players.Rows().size(), 2u);
+    EXPECT_EQ(players.Rows()[1].Name, "Bob");
+    EXPECT_EQ(players.CurrentName(), "Anna");
+    EXPECT_EQ(players.CurrentProgress(), (TPlayerProgress{2, 3, 8, 1500, 1400, 2}));
+    EXPECT_NE(ReadTestLog().find("The players file " + File() + " is made."), std::string::npos);
+}
+
 TEST_F(PlayersFile, AddingWithoutAFileCreatesIt) {
     TKovPlayers players(File());
     ASSERT_EQ(players.Load().State, TPlayersFileState::Missing);
