@@ -12,7 +12,7 @@
 namespace {
 
 // The value of name="value" in a line: the text after the first name=" up to the next double
-// quote; found tells whether both were there. from: where the value ended, for the next search.
+// quote; found tells whether both were there, end where the value ended (past its quote).
 std::string_view AttributeValue(std::string_view line, std::string_view name, bool& found,
                                 size_t& end) {
     found = false;

@@ -81,5 +81,6 @@ class TKovHighScores {
 };
 
 // A finished game's score: added to the table as the file holds it now and saved at once.
-// Answers the entry's place in that table (from 0), or -1 when the file could not be written.
+// Answers the entry's place in that table (from 0; from kMaxHighScores on it is not kept), or -1
+// when the file could not be written.
 int32_t EnterFinalScore(const std::string& fileName, std::string_view name, int32_t score);
