@@ -2,10 +2,11 @@
 // until it is killed; and checks a file left behind. It links the players file code alone.
 //
 //   players_save_loop init FILE         writes generation 0
-//   players_save_loop save FILE         writes generation after generation of FILE, printing
-//                                       each number once it is on the disk
 //   players_save_loop check FILE LAST   the file must read whole as generation LAST or LAST + 1
 //                                       (the one being written at the kill); prints its number
+//   players_save_loop save FILE LAST    checks the file as above and prints its number, then
+//                                       writes generation after generation, printing each number
+//                                       once it is on the disk
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,44 +71,39 @@ void Print(int32_t g) {
     if (::write(STDOUT_FILENO, line.data(), line.size()) < 0) std::exit(3);
 }
 
+// The file's generation when it is LAST or LAST + 1, else -1 with the fault on standard error.
+int32_t CheckedGeneration(const std::string& fileName, int32_t last) {
+    std::string fault;
+    const int32_t g = GenerationOf(fileName, fault);
+    if (g < 0) {
+        std::fprintf(stderr, "%s: %s\n", fileName.c_str(), fault.c_str());
+        return -1;
+    }
+    if (g != last && g != last + 1) {
+        std::fprintf(stderr, "%s: generation %d, but %d was the last one saved\n", fileName.c_str(),
+                     g, last);
+        return -1;
+    }
+    return g;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s init|save|check FILE [LAST]\n", argv[0]);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (!(mode == "init" && argc == 3) && !((mode == "check" || mode == "save") && argc == 4)) {
+        std::fprintf(stderr, "usage: %s init FILE | check FILE LAST | save FILE LAST\n", argv[0]);
         return 2;
     }
-    const std::string mode = argv[1], fileName = argv[2];
+    const std::string fileName = argv[2];
     KovLogConfig().AppPath = std::filesystem::path(fileName).parent_path().string() + "/";
     if (mode == "init") return Generation(fileName, 0).Save() ? 0 : 1;
-    if (mode == "save") {
-        std::string fault;
-        int32_t g = GenerationOf(fileName, fault);
-        if (g < 0) {
-            std::fprintf(stderr, "%s: %s\n", fileName.c_str(), fault.c_str());
-            return 1;
-        }
-        for (;;) {
-            if (!Generation(fileName, ++g).Save()) return 1;
-            Print(g);
-        }
-    }
-    if (mode == "check" && argc == 4) {
-        const int32_t last = std::atoi(argv[3]);
-        std::string fault;
-        const int32_t g = GenerationOf(fileName, fault);
-        if (g < 0) {
-            std::fprintf(stderr, "%s: %s\n", fileName.c_str(), fault.c_str());
-            return 1;
-        }
-        if (g != last && g != last + 1) {
-            std::fprintf(stderr, "%s: generation %d, but %d was the last one saved\n",
-                         fileName.c_str(), g, last);
-            return 1;
-        }
+    int32_t g = CheckedGeneration(fileName, std::atoi(argv[3]));
+    if (g < 0) return 1;
+    Print(g);
+    if (mode == "check") return 0;
+    for (;;) {
+        if (!Generation(fileName, ++g).Save()) return 1;
         Print(g);
-        return 0;
     }
-    std::fprintf(stderr, "usage: %s init|save|check FILE [LAST]\n", argv[0]);
-    return 2;
 }
