@@ -9,6 +9,7 @@
 #include "platform/SystemInfo.h"
 #include "shell/InstallWindow.h"
 #include "shell/KovGameEngine.h"
+#include "ui/KovInterfaceEngine.h"
 
 TKovGameEngine::TKovGameEngine(IKovPlatform& platform, IKovClock& clock,
                                const TKovStartOptions& options)
@@ -127,6 +128,10 @@ void TKovGameEngine::RunGame() {
         FrameNow = Stats.PrevFrameTime = TickCount();
         Stats.FpsTime = FrameNow;
         LoadAddLogos();
+        // A level loads under the same words as the game did.
+        if (InterfaceEngine && InterfaceEngine->FindObject("WLoadLevel_LLoadLevelText"))
+            SetInterfaceProperty("WLoadLevel_LLoadLevelText", "Caption",
+                                 GetInterfaceProperty("WGameLoading_LLoading", "Caption"));
         WriteLog("Game Started...");
 
         ShowTitleWindow();

@@ -183,6 +183,12 @@ class TKovGameEngine : public IKovScriptHost {
     std::unique_ptr<TInstallWindow> InstallWindow;
     void LoadingProgress(int32_t percent);
     void LevelLoadingProgress(int32_t percent);
+    // Moves the bar of a loading window and shows that window alone at once (the loop does not
+    // run while pictures or a level load); nothing until the window's pictures are loaded, or
+    // when the bar stands there already.
+    void ShowLoadingBar(const std::string& window, const std::string& bar, int32_t percent);
+    // The loading window's pictures and the fonts', loaded before every other picture.
+    std::vector<std::string> LoadingWindowPictures();
 
     // ---- Main loop ----
     void AppIdle(bool& done);

@@ -6,9 +6,14 @@
 
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
+#include "shell/FrameSurfaces.h"
 #include "shell/KovGameEngine.h"
+#include "ui/KovForms.h"
+#include "ui/KovInterfaceEngine.h"
 
 namespace {
+
+const std::string kLoadingWindow = "WGameLoading";
 
 std::string LastThree(const std::string& s) {
     return LowerCase(s.size() >= 3 ? s.substr(s.size() - 3) : s);
@@ -95,6 +100,8 @@ void TKovGameEngine::LoadSurfaces(const std::string& listName) {
             }
         };
         Game.SurfaceNames = ListLines(GetFolderStream(Folder.get(), listName).View());
+        // The loading window first, so that its bar moves while the rest loads.
+        loadAll(LoadingWindowPictures(), true);
         loadAll(Game.SurfaceNames, false);
         // Then the pictures the fonts and the interface name; they stay loaded too.
         std::vector<std::string> named = FontPictureList();
@@ -104,13 +111,43 @@ void TKovGameEngine::LoadSurfaces(const std::string& listName) {
     });
 }
 
+void TKovGameEngine::ShowLoadingBar(const std::string& window, const std::string& bar,
+                                    int32_t percent) {
+    KovGuard("Exception error in TKovGameEngine.ShowLoadingBar!", [&] {
+        if (!InterfaceEngine || !SurfEngine || !SurfEngine->GetSurface(kBufer)) return;
+        auto* form = dynamic_cast<TKovForm*>(InterfaceEngine->FindObject(window));
+        const TKovObject* barObject = InterfaceEngine->FindObject(bar);
+        if (!form || !barObject) return;
+        // Without its pictures the bar would show as nothing: wait until they are in.
+        for (const std::string& name : SplitCrLfList(form->GetPictures()))
+            if (SurfEngine->FindSurface(name) < 0) return;
+        const std::string position = std::to_string(std::clamp(percent, 0, 100));
+        if (GetInterfaceProperty(bar, "Position") == position) return;
+        SetInterfaceProperty(bar, "Position", position);
+        // The loop does not run while this loads: the window is drawn and shown at once, alone.
+        SurfEngine->FillSurface(kBufer, 0);
+        form->Realign();
+        form->Draw();
+        SurfEngine->CopyRect(kBufer, kShown, kScreenRect);
+        RedrawRects.assign(1, kScreenRectInclusive);
+        PresentMemorySurface(nullptr);
+    });
+}
+
+std::vector<std::string> TKovGameEngine::LoadingWindowPictures() {
+    if (!InterfaceEngine) return {};
+    const auto* form = dynamic_cast<const TKovForm*>(InterfaceEngine->FindObject(kLoadingWindow));
+    if (!form) return {};
+    // The fonts' pictures too: the window's caption is written with one of them.
+    std::vector<std::string> names = SplitCrLfList(form->GetPictures());
+    for (std::string& name : FontPictureList()) names.push_back(std::move(name));
+    return names;
+}
+
 void TKovGameEngine::LoadingProgress(int32_t percent) {
-    // Moves the bar "WGameLoading_PBGameLoading" and shows the loading window at once, because
-    // the loop does not run yet. The window and its bar come with the interface; without them
-    // there is nothing to show.
+    ShowLoadingBar(kLoadingWindow, kLoadingWindow + "_PBGameLoading", percent);
 }
 
 void TKovGameEngine::LevelLoadingProgress(int32_t percent) {
-    // The same for the bar "WLoadLevel_PBLoadLevel" of the window "WLoadLevel", which come with
-    // the interface.
+    ShowLoadingBar("WLoadLevel", "WLoadLevel_PBLoadLevel", percent);
 }

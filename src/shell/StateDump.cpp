@@ -3,12 +3,14 @@
 
 #include <deque>
 #include <fstream>
+#include <optional>
 
 #include "data/KovLog.h"
 #include "data/SafeFile.h"
 #include "game/GameStateJson.h"
 #include "game/Stack.h"
 #include "shell/KovGameEngine.h"
+#include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
 
 namespace {
@@ -23,6 +25,37 @@ std::vector<std::string> LogTail(const std::string& path, size_t count) {
         if (lines.size() > count) lines.pop_front();
     }
     return {lines.begin(), lines.end()};
+}
+
+// The visible widgets of the open windows, top window first, each with its place on the screen
+// (left, top, width, height) and the caption, check mark and position it has: what a player
+// would read, and where a test outside the game would click.
+nlohmann::json VisibleWidgets(const TKovInterfaceEngine& engine) {
+    nlohmann::json widgets = nlohmann::json::array();
+    auto property = [&](const TKovObject& widget, const char* prop) -> std::optional<std::string> {
+        // Asked only of widgets that have the property: asking others would log a fault.
+        if (!widget.ClassInfo().FindProperty(prop)) return std::nullopt;
+        try {
+            return widget.GetProperty(prop);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    for (const std::string& window : engine.OpenWindowNames()) {
+        const auto* form = dynamic_cast<const TKovForm*>(engine.FindObject(window));
+        if (!form) continue;
+        for (const TKovInterfaceObject* child : form->Children) {
+            if (!child->Visible) continue;
+            nlohmann::json widget = {{"name", child->Name},
+                                     {"window", window},
+                                     {"rect", {child->X, child->Y, child->Width, child->Height}}};
+            if (auto caption = property(*child, "Caption")) widget["caption"] = *caption;
+            if (auto checked = property(*child, "Checked")) widget["checked"] = *checked;
+            if (auto position = property(*child, "Position")) widget["position"] = *position;
+            widgets.push_back(std::move(widget));
+        }
+    }
+    return widgets;
 }
 }  // namespace
 
@@ -101,6 +134,7 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"windows", OpenWindowNames()},
         {"widgetUnderPointer", WidgetNameAt(MousePos.X, MousePos.Y)},
         {"lastHandler", InterfaceEngine ? InterfaceEngine->Methods.LastCalled() : std::string()},
+        {"widgets", InterfaceEngine ? VisibleWidgets(*InterfaceEngine) : json::array()},
     };
     state["catalogue"] = CatalogueJson(Catalogue, Game.FishCombinations);
     state["pieces"] = PiecesJson(Catalogue, Fishkas);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -71,4 +72,60 @@ TProgramRun RunProgram(const std::string& commandLine, const std::filesystem::pa
     }
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+TBackgroundProgram::TBackgroundProgram(const std::string& commandLine,
+                                       const std::filesystem::path& outFile,
+                                       const std::filesystem::path& errFile) {
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0 || err < 0) {
+        if (out >= 0) close(out);
+        if (err >= 0) close(err);
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        setpgid(0, 0);
+        const int in = open("/dev/null", O_RDONLY);
+        if (in >= 0) dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid_ > 0) setpgid(pid_, pid_);
+    close(out);
+    close(err);
+}
+
+TBackgroundProgram::~TBackgroundProgram() {
+    if (pid_ <= 0 || ended_) return;
+    kill(-pid_, SIGTERM);
+    if (Wait(3000) == -1 && !ended_) {
+        kill(-pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+}
+
+int TBackgroundProgram::Wait(int timeoutMs) {
+    if (pid_ <= 0) return -1;
+    for (int waited = 0; !ended_; waited += 10) {
+        int status = 0;
+        const pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            ended_ = true;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        if (r < 0 || waited >= timeoutMs) break;
+        usleep(10000);
+    }
+    return ended_ ? exitCode_ : -1;
+}
+
+bool TBackgroundProgram::Running() {
+    Wait(0);
+    return pid_ > 0 && !ended_;
 }

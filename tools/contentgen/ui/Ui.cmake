@@ -21,7 +21,8 @@ set(zv_ui_pictures
   DropSection.png GProgress.png GProgressGreen.png GProgressRed.png BonusSignFlake.png
   BonusSignSun.png BonusSignWater.png BonusSignBoom.png MapPoint.png MapPointGold.png
   MapPointNow.png Button.png ButtonOver.png ButtonDown.png ButtonSmall.png ButtonSmallOver.png
-  ButtonSmallDown.png Panel.png)
+  ButtonSmallDown.png Panel.png LoadingTrack.png LoadingStep.png ThinkFrame.png ThinkArrow.png
+  Close.png CloseOver.png CloseDown.png)
 
 set(zv_ui_outputs)
 foreach(name ${zv_ui_pictures})

@@ -587,6 +587,13 @@ const std::vector<Picture>& Pictures() {
         {"ButtonSmallDown.png", 96, 26,
          [](cairo_t* cr) { PaintButton(cr, 96, 26, ButtonState::Down); }},
         {"Panel.png", 400, 300, [](cairo_t* cr) { PaintPanel(cr, 400, 300); }},
+        {"LoadingTrack.png", 408, 24, [](cairo_t* cr) { PaintLoadingTrack(cr, 408, 24); }},
+        {"LoadingStep.png", 8, 14, [](cairo_t* cr) { PaintLoadingStep(cr, 8, 14); }},
+        {"ThinkFrame.png", 300, 140, [](cairo_t* cr) { PaintThinkFrame(cr, 300, 140); }},
+        {"ThinkArrow.png", 40, 34, [](cairo_t* cr) { PaintThinkArrow(cr, 40, 34); }},
+        {"Close.png", 22, 22, [](cairo_t* cr) { PaintCloseButton(cr, 22, ButtonState::Normal); }},
+        {"CloseOver.png", 22, 22, [](cairo_t* cr) { PaintCloseButton(cr, 22, ButtonState::Over); }},
+        {"CloseDown.png", 22, 22, [](cairo_t* cr) { PaintCloseButton(cr, 22, ButtonState::Down); }},
     };
     return pictures;
 }

@@ -91,4 +91,84 @@ void PaintPanel(cairo_t* cr, int width, int height) {
     cairo_stroke(cr);
 }
 
+void PaintLoadingTrack(cairo_t* cr, int width, int height) {
+    const double w = width, h = height, r = h / 2;
+    RoundedRect(cr, 1, 1, w - 2, h - 2, r);
+    cairo_pattern_t* groove = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(groove, 0, kTealDeep, 0.95);
+    Stop(groove, 1, Mix(kTealDark, kTealLight, 0.25), 0.95);
+    cairo_set_source(cr, groove);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(groove);
+    cairo_set_line_width(cr, 1.5);
+    Source(cr, kGold, 0.85);
+    cairo_stroke(cr);
+}
+
+void PaintLoadingStep(cairo_t* cr, int width, int height) {
+    const double w = width, h = height;
+    // One gold cell of the bar, a hair of groove on either side, lit from above.
+    cairo_rectangle(cr, 1, 0, w - 2, h);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(face, 0, Mix(kGold, Hex(0xFFFFFF), 0.45));
+    Stop(face, 0.5, kGold);
+    Stop(face, 1, kGoldDark);
+    cairo_set_source(cr, face);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+}
+
+void PaintThinkFrame(cairo_t* cr, int width, int height) {
+    const double w = width, h = height, r = 16;
+    // A note of cream paper with a soft shadow and a thin gold edge, for the cat's words.
+    RoundedRect(cr, 3, 4, w - 5, h - 5, r);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
+    cairo_fill(cr);
+    RoundedRect(cr, 1, 1, w - 5, h - 5, r);
+    cairo_pattern_t* paper = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(paper, 0, Hex(0xFFF8E6), 0.97);
+    Stop(paper, 1, Hex(0xF1E2BE), 0.97);
+    cairo_set_source(cr, paper);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(paper);
+    cairo_set_line_width(cr, 1.5);
+    Source(cr, kGoldDark, 0.9);
+    cairo_stroke(cr);
+}
+
+void PaintThinkArrow(cairo_t* cr, int width, int height) {
+    const double w = width, h = height;
+    // The note's tail, pointing down and left towards the cat.
+    cairo_move_to(cr, w * 0.35, 0);
+    cairo_line_to(cr, w - 1, 0);
+    cairo_line_to(cr, 1, h - 1);
+    cairo_close_path(cr);
+    Source(cr, Hex(0xF1E2BE), 0.97);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.5);
+    Source(cr, kGoldDark, 0.9);
+    cairo_stroke(cr);
+}
+
+void PaintCloseButton(cairo_t* cr, int size, ButtonState state) {
+    const double c = size / 2.0, r = size / 2.0 - 1.5;
+    cairo_arc(cr, c, c, r, 0, 2 * kPi);
+    Source(cr, state == ButtonState::Over   ? Mix(kTealLight, Hex(0xFFFFFF), 0.18)
+               : state == ButtonState::Down ? kTealDeep
+                                            : kTealDark);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.2);
+    Source(cr, state == ButtonState::Over ? kGold : kGoldDark);
+    cairo_stroke(cr);
+    const double d = r * 0.45;
+    cairo_move_to(cr, c - d, c - d);
+    cairo_line_to(cr, c + d, c + d);
+    cairo_move_to(cr, c + d, c - d);
+    cairo_line_to(cr, c - d, c + d);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Source(cr, Hex(0xFFF8E6));
+    cairo_stroke(cr);
+}
+
 }  // namespace zv::ui

@@ -12,5 +12,12 @@ enum class ButtonState { Normal, Over, Down };
 void PaintButton(cairo_t* cr, int width, int height, ButtonState state);
 // A rounded panel with a gold inlay along its edge.
 void PaintPanel(cairo_t* cr, int width, int height);
+// The groove of a loading bar, and one of the gold cells that fill it.
+void PaintLoadingTrack(cairo_t* cr, int width, int height);
+void PaintLoadingStep(cairo_t* cr, int width, int height);
+// The map's note with the cat's words, its tail, and the round button that closes it.
+void PaintThinkFrame(cairo_t* cr, int width, int height);
+void PaintThinkArrow(cairo_t* cr, int width, int height);
+void PaintCloseButton(cairo_t* cr, int size, ButtonState state);
 
 }  // namespace zv::ui
