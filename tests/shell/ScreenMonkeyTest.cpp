@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "data/KovStrings.h"
 #include "game/Stack.h"
 #include "platform/Platform.h"
 #include "support/ContentEngine.h"
@@ -19,7 +21,13 @@
 
 namespace {
 
-constexpr int32_t kEvents = 5000;
+// Events a seed; tools/screen-monkey asks for far more through ZV_SCREEN_MONKEY_EVENTS.
+int32_t EventCount() {
+    const char* text = std::getenv("ZV_SCREEN_MONKEY_EVENTS");
+    int32_t events = 5000;
+    if (text && ParseInteger(std::string_view(text), events) && events > 0) return events;
+    return 5000;
+}
 
 // Buttons the monkey leaves alone: they end the game (tested on their own) or leave it for the
 // desktop.
@@ -139,7 +147,8 @@ TEST_P(ScreenMonkey, RandomClicksAndKeysNeverLeaveTheWindowsAndTheStateApart) {
         return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
     };
     int32_t buttonClicks = 0, levelsEntered = 0;
-    for (int32_t n = 0; n < kEvents; ++n) {
+    const int32_t events = EventCount();
+    for (int32_t n = 0; n < events; ++n) {
         const int32_t action = pick(0, 99);
         std::string what;
         if (action < 55) {
@@ -186,7 +195,7 @@ TEST_P(ScreenMonkey, RandomClicksAndKeysNeverLeaveTheWindowsAndTheStateApart) {
     for (const std::string& line : LogMessages())
         ASSERT_EQ(line.find("xception"), std::string::npos) << "seed " << seed << ": " << line;
     // It really went through the windows and into levels.
-    EXPECT_GT(buttonClicks, kEvents / 4);
+    EXPECT_GT(buttonClicks, events / 4);
     EXPECT_GT(levelsEntered, 0);
     EXPECT_GE(WayHome(), 0) << "no way back to the title:" << trail_;
 }
