@@ -99,6 +99,8 @@ const TKovClassInfo& TKovLabel::StaticClass() {
 TKovFont* TKovLabel::Font() const {
     TKovInterfaceEngine* engine = InterfaceEngine();
     if (!engine || !engine->Fonts) return nullptr;
+    // No font name: no text, and nothing to report.
+    if (FontName.empty()) return nullptr;
     const TKovFontEngine& fonts = *engine->Fonts;
     if (TKovFont* font = fonts.FindObject(FontName)) return font;
     TKovFont* standIn = fonts.FindObject(kDefaultFontName);
@@ -275,7 +277,7 @@ const TTextBlocks& TKovLabel::Lines() const {
 void TKovLabel::WrapText() {
     lines_.clear();
     const TKovFont* font = Font();
-    if (!font || Caption.empty() || FontName.empty() || Width <= 0 || Height <= 0) return;
+    if (!font || Caption.empty() || Width <= 0 || Height <= 0) return;
     int32_t pw = 0, ph = 0;
     FloatingPictureSize(pw, ph);
     const int64_t pictureTop = PictureY, pictureBottom = int64_t{PictureY} + ph;

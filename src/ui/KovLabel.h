@@ -57,8 +57,8 @@ class TKovLabel : public TKovInterfaceObject {
     uint8_t MouseOver = 0;       // the pointer was inside at the last mouse move
 
     // The font named FontName in the interface engine's fonts. An unknown name is written to the
-    // log once and the default font ("KovUnicode", else the first loaded) stands in; none only
-    // when no font is loaded at all.
+    // log once and the default font ("KovUnicode", else the first loaded) stands in; none when
+    // FontName is empty or no font is loaded at all.
     TKovFont* Font() const;
     // Caption from UTF-8 (ill-formed bytes become U+FFFD) and back.
     void SetCaption(const std::string& utf8);
