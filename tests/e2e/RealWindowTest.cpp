@@ -82,9 +82,11 @@ TEST_F(RealWindow, APlayerClicksFromTheTitleIntoALevelPausesAndQuits) {
     }
     ASSERT_FALSE(display_.empty()) << "Xvfb did not start: " << ReadFile(Path("xvfb-err.txt"));
 
+    // Each state is written four seconds after the one before: the click or key sent after a
+    // state has appeared has that long to arrive, even on a busy machine.
     std::string script;
     for (const char* name : {"title", "mode", "map", "play", "paused", "resumed", "menu"})
-        script += "wait 2500\nstate " + Path(std::string(name) + ".json") + "\n";
+        script += "wait 4000\nstate " + Path(std::string(name) + ".json") + "\n";
     script += "screenshot " + Path("menu.png") + "\nwait forever\n";
     std::ofstream(Path("script.txt")) << script;
     game_ = std::make_unique<TBackgroundProgram>(
