@@ -104,7 +104,7 @@ void WriteFileSafely(const std::string& fileName, std::string_view bytes) {
     writer.Commit();
 }
 
-TFileRead ReadWholeFile(const std::string& fileName, std::string& bytes) {
+TFileRead ReadWholeFile(const std::string& fileName, std::string& bytes, uint64_t maxSize) {
     bytes.clear();
     // O_NONBLOCK: a pipe standing where the file should be must not hang the reader.
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -114,6 +114,10 @@ TFileRead ReadWholeFile(const std::string& fileName, std::string& bytes) {
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return TFileRead::Unreadable;
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxSize) {
+        ::close(fd);
+        return TFileRead::TooLarge;
     }
     bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
@@ -127,6 +131,12 @@ TFileRead ReadWholeFile(const std::string& fileName, std::string& bytes) {
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
+        // A file that grows while it is read is judged by what it has become.
+        if (bytes.size() > maxSize) {
+            ::close(fd);
+            bytes.clear();
+            return TFileRead::TooLarge;
+        }
     }
     ::close(fd);
     return TFileRead::Read;

@@ -8,6 +8,7 @@
 // - SetFileAside moves such a file out of the way under a name no other file has.
 // Every writer of the game and its tools goes through here.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -50,9 +51,13 @@ enum class TFileRead {
     Read,        // bytes hold the whole file
     Missing,     // there is no such file (bytes empty)
     Unreadable,  // something is there but cannot be read: no rights, a folder, a read error
+    TooLarge,    // larger than the caller allows; not read (bytes empty)
 };
-// Reads the whole file into bytes (cleared first).
-TFileRead ReadWholeFile(const std::string& fileName, std::string& bytes);
+// Reads the whole file into bytes (cleared first). A file larger than maxSize is refused by its
+// size before anything is read, so a huge (or sparse) file costs nothing; one that grows past it
+// while it is read is refused too.
+TFileRead ReadWholeFile(const std::string& fileName, std::string& bytes,
+                        uint64_t maxSize = UINT64_MAX);
 
 // Renames a file (or whatever else stands there) that cannot be read to fileName +
 // ".unreadable", or ".unreadable2", ".unreadable3", ... when that name is taken, so that nothing

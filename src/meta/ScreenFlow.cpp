@@ -12,6 +12,27 @@ namespace {
 constexpr int32_t kScenes = 12;
 const std::string kMapMusic = "vibe-bgm.mo3";
 const std::string kTitleAmbience = "SeaShore.ogg";
+
+// The title cat back at its place.
+void CatHome(TKovGameEngine& e) {
+    e.Game.Cat.X = 500;
+    e.Game.Cat.Y = 450;
+}
+
+// A new trip starts without the score of the one before.
+void ResetScores(TKovGameEngine& e) {
+    e.Game.Score = e.Game.ScoreAtLevelStart = 0;
+    e.Level.LevelScore = e.Level.LevelScoreAtStart = 0;
+    e.UpdateScoreLabel();
+}
+
+// The title alone with the high scores over it.
+void ShowHighScoresOverTitle(TKovGameEngine& e) {
+    e.HideAllInterfaceWindows();
+    e.ShowInterfaceWindow("WTitle");
+    e.ShowHighScores();
+    e.ShowInterfaceWindow("WHighScores");
+}
 }  // namespace
 
 bool TKovGameEngine::WindowOnStack(const std::string& name) const {
@@ -87,9 +108,7 @@ void TKovGameEngine::WContinue_BNewGame_MouseUp() {
         Game.LevelIndex = 0;
         LoadSceneOfProgress();
         // A new game starts from nothing: the score of an earlier game is not carried on.
-        Game.Score = Game.ScoreAtLevelStart = 0;
-        Level.LevelScore = Level.LevelScoreAtStart = 0;
-        UpdateScoreLabel();
+        ResetScores(*this);
         Game.LevelsDone = 0;
         Game.TutorialStep = 1;
         ShowMap();
@@ -176,8 +195,7 @@ void TKovGameEngine::WGameOver_BOk_MouseUp() {
         ShowMap();
         ChangeCursorType(1);
         PlayMapMusic();
-        Game.Cat.X = 500;
-        Game.Cat.Y = 450;
+        CatHome(*this);
         MakeCatThinkOnMap();
     });
 }
@@ -217,8 +235,7 @@ void TKovGameEngine::WExitToMainMenu_BOk_MouseUp() {
         RestoreLevelStartValues();
         ClearLevel();
         Game.State = gsTitle;
-        Game.Cat.X = 500;
-        Game.Cat.Y = 450;
+        CatHome(*this);
         LoadCatSurfaces();
         DrawGameStateBackground();
         ShowTitleWindow();
@@ -243,19 +260,13 @@ void TKovGameEngine::WGameComplete_BOk_MouseUp() {
         if (name.empty()) name = "Player";
         PlayerName = name;
         AddHighScore(name, Game.Score);
-        Game.Score = Game.ScoreAtLevelStart = 0;
-        Level.LevelScore = Level.LevelScoreAtStart = 0;
+        ResetScores(*this);
         Game.LevelIndex = 0;
         Game.LevelsDone = 0;
         Game.Scene = 1;
         SavePlayerState();
-        UpdateScoreLabel();
-        HideAllInterfaceWindows();
-        ShowInterfaceWindow("WTitle");
-        ShowHighScores();
-        ShowInterfaceWindow("WHighScores");
-        Game.Cat.X = 500;
-        Game.Cat.Y = 450;
+        ShowHighScoresOverTitle(*this);
+        CatHome(*this);
         PlayMapMusic();
         InvalidateWholeScreen();
     });
@@ -264,12 +275,8 @@ void TKovGameEngine::WGameComplete_BOk_MouseUp() {
 void TKovGameEngine::WAfterGameComplete_BOk_MouseUp() {
     KovGuard("Exception error in TKovGameEngine.WAfterGameComplete_BOk_MouseUp!", [&] {
         if (!WindowOnStack("WAfterGameComplete")) return;
-        HideAllInterfaceWindows();
-        ShowInterfaceWindow("WTitle");
-        ShowHighScores();
-        ShowInterfaceWindow("WHighScores");
-        Game.Cat.X = 500;
-        Game.Cat.Y = 450;
+        ShowHighScoresOverTitle(*this);
+        CatHome(*this);
         Game.State = gsTitle;
         LoadCatSurfaces();
         StartTitleAmbience();

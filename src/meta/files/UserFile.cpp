@@ -1,10 +1,5 @@
 #include "meta/files/UserFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -15,42 +10,7 @@
 namespace fs = std::filesystem;
 
 TUserFileRead ReadUserFile(const std::string& fileName, uint64_t maxSize, std::string& bytes) {
-    bytes.clear();
-    // O_NONBLOCK: a pipe standing where the file should be must not hang the reader.
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? TUserFileRead::Missing
-                                                   : TUserFileRead::Unreadable;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return TUserFileRead::Unreadable;
-    }
-    if (static_cast<uint64_t>(info.st_size) > maxSize) {
-        ::close(fd);
-        return TUserFileRead::TooLarge;
-    }
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            bytes.clear();
-            return TUserFileRead::Unreadable;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-        // A file that grows while it is read is judged by what it has become.
-        if (bytes.size() > maxSize) {
-            ::close(fd);
-            bytes.clear();
-            return TUserFileRead::TooLarge;
-        }
-    }
-    ::close(fd);
-    return TUserFileRead::Read;
+    return ReadWholeFile(fileName, bytes, maxSize);
 }
 
 std::string BadFileStamp() {

@@ -9,16 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "data/SafeFile.h"
+
 // Far beyond any players or high-score file the game writes (a thousand players take a few
 // hundred kilobytes).
 inline constexpr uint64_t kMaxUserFileSize = 16ull * 1024 * 1024;
 
-enum class TUserFileRead {
-    Read,        // bytes hold the whole file
-    Missing,     // no such file
-    Unreadable,  // something is there that cannot be read: no rights, a folder, a read error
-    TooLarge,    // larger than allowed; not read
-};
+// Read, Missing, Unreadable or TooLarge (not read).
+using TUserFileRead = TFileRead;
 
 // Reads the whole file into bytes (cleared first) unless it is larger than maxSize, which is
 // judged from its size before reading, so a huge (or sparse) file costs nothing.
