@@ -36,6 +36,23 @@ void TKovGameEngine::RegisterInterfaceMethods() {
                      [this] { WAfterGameComplete_BOk_MouseUp(); });
     methods.Register("WTitle_LQuintaroLink_MouseUp", [this] { WTitle_LQuintaroLink_MouseUp(); });
     methods.Register("AddLogoMouseUp", [this] { AddLogoMouseUp(); });
+    // Players and high scores (meta/PlayersFlow.cpp).
+    methods.Register("WTitle_BChangePlayer_MouseUp", [this] { WTitle_BChangePlayer_MouseUp(); });
+    methods.Register("WChangePlayer_BDone_MouseUp", [this] { WChangePlayer_BDone_MouseUp(); });
+    methods.Register("WChangePlayer_GPlayers_MouseDown",
+                     [this] { WChangePlayer_BDone_MouseUp(); });
+    methods.Register("WChangePlayer_GPlayers_DblClick",
+                     [this] { WChangePlayer_GPlayers_DblClick(); });
+    methods.Register("WChangePlayer_BCancel_MouseUp", [this] { WChangePlayer_BCancel_MouseUp(); });
+    methods.Register("WChangePlayer_BDelete_MouseUp", [this] { WChangePlayer_BDelete_MouseUp(); });
+    methods.Register("WChangePlayer_BRename_MouseUp", [this] { WChangePlayer_BRename_MouseUp(); });
+    methods.Register("WDelete_BOk_MouseUp", [this] { WDelete_BOk_MouseUp(); });
+    methods.Register("WNewPlayer_BOk_MouseUp", [this] { WNewPlayer_BOk_MouseUp(); });
+    methods.Register("WYourName_BOk_MouseUp", [this] { WYourName_BOk_MouseUp(); });
+    methods.Register("WRenamePlayer_BOk_MouseUp", [this] { WRenamePlayer_BOk_MouseUp(); });
+    methods.Register("WTitle_BHighScores_MouseUp", [this] { WTitle_BHighScores_MouseUp(); });
+    methods.Register("WHighScores_BClear_MouseUp", [this] { WHighScores_BClear_MouseUp(); });
+    methods.Register("WClearHighScores_BOk_MouseUp", [this] { WClearHighScores_BOk_MouseUp(); });
     methods.Register("WHint4_BOk_MouseUp", [this] { BackToPlay(100); });
     for (const char* hint : {"WHint6_BOk_MouseUp", "WHint7_BOk_MouseUp", "WHint10_BOk_MouseUp"})
         methods.Register(hint, [this] { BackToPlay(-1); });

@@ -75,6 +75,8 @@ TKovStartOptions ParseCommandLine(const std::vector<std::string>& args) {
                                         "\"");
             }
             options.Show = show;
+        } else if (arg == "--xdg") {
+            options.ForceXdg = true;
         } else if (arg == "--full-redraw") {
             options.FullRedraw = true;
         } else if (arg == "--frame-hashes") {
@@ -104,6 +106,9 @@ const char* CommandLineHelp() {
            "  --show title       after start-up, stay on the title with its animation\n"
            "  --show map N       after start-up, show the map before the first level of scene N\n"
            "  --scene N          developer mode: levels of scene N whatever scene is loaded\n"
+           "  --xdg              keep what the game writes in the XDG folders (~/.config,\n"
+           "                     ~/.local/share, ~/.cache, ~/.local/state) even when the\n"
+           "                     game folder can be written\n"
            "  --full-redraw      draw every frame whole, not only what changed\n"
            "  --frame-hashes FILE  write a hash of every frame shown, one a line\n";
 }

@@ -41,6 +41,10 @@ void TKovGameEngine::FormCreate(bool withSender) {
         WriteLog("   Processor: " + GetProcessorName());
         WriteLog("   Total Memory: " + std::to_string(TotalPhysicalMemory() >> 20) + " Mb");
         WriteLog("Form Create Method runed.");
+        if (UserFolders && UserFolders->InXdg())
+            WriteLog("Player files are kept in the XDG folders (" + UserFolders->Reason() +
+                     "): " + UserFolders->Folder(TUserFileKind::Players));
+        if (!userFoldersNote_.empty()) WriteLog(userFoldersNote_);
 
         SurfEngine = std::make_unique<TSurfEngine>();
         ResourceList = std::make_unique<TResourceList>(AppPath, 3, *SurfEngine);

@@ -8,6 +8,8 @@
 #include "shell/KovGameEngine.h"
 
 int TKovGameEngine::Run(TKovScript* script) {
+    // Another copy of the game on the same player data: this one writes nothing and stops.
+    if (!PrepareUserFolders()) return exitCode_;
     try {
         FormCreate(true);
     } catch (const std::exception& e) {

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,10 +45,13 @@
 #include "data/FileFolder.h"
 #include "data/KovTypes.h"
 #include "data/SafeFile.h"
+#include "data/UserFolders.h"
 #include "game/CatPictures.h"
 #include "game/Catalogue.h"
 #include "game/GameTypes.h"
 #include "meta/TitleFish.h"
+#include "meta/files/HighScoresFile.h"
+#include "meta/files/PlayersFile.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "render/DrawnArea.h"
@@ -132,6 +136,14 @@ class TKovGameEngine : public IKovScriptHost {
         uint32_t Fps = 0;
         double AverageFps = 0;
         int32_t FpsSamples = 0;
+        // Real time a frame took (ticks, drawing and presenting), by the game state it began
+        // in: the state dump's figures for the frames' speed.
+        struct TFrameTimes {
+            uint32_t Frames = 0;
+            double TotalMs = 0, LongestMs = 0;
+            uint32_t Over50Ms = 0;
+        };
+        std::map<std::string, TFrameTimes> FrameTimes;
         bool LastFrameShown = false;        // the last frame presented anything
         uint64_t LastFrameUploadBytes = 0;  // bytes of picture it copied to the display
     } Stats;
@@ -386,23 +398,75 @@ class TKovGameEngine : public IKovScriptHost {
     void OpenLink(const std::string& link);
     // The links of the extra logos, by the number in the logo's name ("" none).
     std::vector<std::string> AddLogoLinks;
-    // The current player's progress into the players file (players issue).
+
+    // ---- Players and high scores (meta/PlayersFlow.cpp) ----
+    // Where the game writes (the game folder or the XDG folders) and the lock that keeps a
+    // second copy of the game off the same player data; both made before anything is written.
+    std::unique_ptr<TUserFolders> UserFolders;
+    TUserDataLock UserDataLock;
+    // A file the game writes of that kind: under the game folder or the XDG folders.
+    std::string UserPath(TUserFileKind kind, const std::string& relative) const;
+    // Decides the user folders and takes the lock. False when another copy of the game holds
+    // it: the player is told and this copy stops before writing anything.
+    bool PrepareUserFolders();
+    // The players file in memory (read at start-up, written after every change) and the
+    // high-score table.
+    std::unique_ptr<TKovPlayers> Players;
+    TKovHighScores HighScores;
+    std::string CurrentPlayerName;     // "" when there is no current player
+    std::string RememberedPlayerName;  // the current one when the change-player window opened
+    // The players grid's rows and the players they show.
+    std::vector<TPlayerRow> PlayerRows;
+    // Reads the players file and takes its current player (start-up).
+    void LoadMapAndPlayers();
+    // The file's current player becomes the game's, with its saved game; without one the
+    // your-name window asks for a name.
+    void LoadPlayer();
+    // The typed name as a new player (or the existing one of that name), made current.
+    void MakeNewPlayersFile();
+    void FillPlayersGrid();
+    bool AddNewPlayer(const std::string& name);
+    void SelectPlayer(const std::string& name);
+    bool RenamePlayer(const std::string& newName);
+    void DeletePlayer(const std::string& name);
+    void UpdateWelcome();
+    // Writes the players file; false (logged) when it could not be written.
+    bool SavePlayersFile();
+    // The current player's progress into the players file.
     void SavePlayerState();
-    // The Enter of the player windows (players issue).
+    // The window handlers of the players and the high scores.
+    void WTitle_BChangePlayer_MouseUp();
+    void WChangePlayer_BDone_MouseUp();
+    void WChangePlayer_GPlayers_DblClick();
+    void WChangePlayer_BCancel_MouseUp();
+    void WChangePlayer_BDelete_MouseUp();
+    void WChangePlayer_BRename_MouseUp();
+    void WDelete_BOk_MouseUp();
     void WYourName_BOk_MouseUp();
     void WNewPlayer_BOk_MouseUp();
     void WRenamePlayer_BOk_MouseUp();
-    // A finished game's name and score into the high-score table and its file, and the table
-    // shown in its window (high-score issue).
+    void WTitle_BHighScores_MouseUp();
+    void WHighScores_BClear_MouseUp();
+    void WClearHighScores_BOk_MouseUp();
+    // The high-score file into the table (start-up).
+    void LoadHighScores();
+    // The file's table with the running scores of the games in progress.
+    void BuildHighScoreView();
+    // A finished game's name and score into the high-score file (read afresh, so that no
+    // running score of the view is ever saved).
     void AddHighScore(const std::string& name, int32_t score);
+    // The view built and shown in the high-score grid.
     void ShowHighScores();
+    // The grids: rows of cells (each row's text made safely from plain strings) and the
+    // selected row (-1 none or no grid).
+    void SetGridRows(const std::string& grid, const std::vector<std::vector<std::string>>& rows,
+                     int32_t position);
+    int32_t GridPosition(const std::string& grid) const;
     // Between full screen and a window (display issue).
     void ChangewindowMode();
 
     // ---- Operations of subsystems still to come (empty until built) ----
-    void LoadHighScores();
     void LoadAddLogos();
-    void LoadMapAndPlayers();
     void ReopenWorkingArchive();
     void FreeEngines();
     void StopDemo();
@@ -780,6 +844,8 @@ class TKovGameEngine : public IKovScriptHost {
     bool displayReady_ = false;
     std::deque<int32_t> posted_;  // private messages to the application window
     int exitCode_ = 0;
+    // What making the user folders or taking their lock reported, for the log once it is open.
+    std::string userFoldersNote_;
     std::unique_ptr<TSafeFileWriter> frameHashes_;  // committed when the run ends
 
     friend class TKovGameEngineTestAccess;

@@ -1,5 +1,8 @@
 // The frame loop: one call of AppIdle is one frame. Also the per-state ticks, the game clock's
 // pause, and what happens when the application loses or regains the focus.
+#include <algorithm>
+#include <chrono>
+
 #include "BuildConfig.h"
 #include "data/KovLog.h"
 #include "data/KovStrings.h"
@@ -19,6 +22,8 @@ void TKovGameEngine::AppIdle(bool& done) {
     done = false;
     FrameNow = TickCount();
     if (!displayReady_) return;
+    const auto frameStart = std::chrono::steady_clock::now();
+    const int32_t frameState = Game.State;
     TickTimer(FrameNow);
     if (!SurfEngine) return;
     try {
@@ -30,6 +35,16 @@ void TKovGameEngine::AppIdle(bool& done) {
         throw;
     }
     PresentRedrawRects();
+    {
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - frameStart)
+                              .count();
+        TFrameStats::TFrameTimes& times = Stats.FrameTimes[GameStateName(frameState)];
+        times.Frames += 1;
+        times.TotalMs += ms;
+        times.LongestMs = std::max(times.LongestMs, ms);
+        if (ms > 50) times.Over50Ms += 1;
+    }
     Stats.LastFrameShown = !RedrawRects.empty();
     PrevMousePos = MousePos;
     RedrawRects.clear();

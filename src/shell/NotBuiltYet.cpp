@@ -8,15 +8,10 @@ void TKovGameEngine::ReadLanguageSettings() {}
 // Level load and placement: hint balloons (interface).
 void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 // Presentation and meta-game.
-void TKovGameEngine::LoadMapAndPlayers() {}
-void TKovGameEngine::LoadHighScores() {}
-void TKovGameEngine::SavePlayerState() {}
-// Players and high scores: the windows' operations.
-void TKovGameEngine::WYourName_BOk_MouseUp() {}
-void TKovGameEngine::WNewPlayer_BOk_MouseUp() {}
-void TKovGameEngine::WRenamePlayer_BOk_MouseUp() {}
-void TKovGameEngine::AddHighScore(const std::string&, int32_t) {}
-void TKovGameEngine::ShowHighScores() {}
+// The grids (edit fields and grids).
+void TKovGameEngine::SetGridRows(const std::string&, const std::vector<std::vector<std::string>>&,
+                                 int32_t) {}
+int32_t TKovGameEngine::GridPosition(const std::string&) const { return -1; }
 // Language, options and display.
 void TKovGameEngine::ChangewindowMode() {}
 void TKovGameEngine::StopDemo() {}

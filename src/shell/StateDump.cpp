@@ -136,6 +136,28 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         {"lastHandler", InterfaceEngine ? InterfaceEngine->Methods.LastCalled() : std::string()},
         {"widgets", InterfaceEngine ? VisibleWidgets(*InterfaceEngine) : json::array()},
     };
+    json players = json::array();
+    if (Players)
+        for (const TPlayer& player : Players->Players()) players.push_back(player.Name);
+    json highScores = json::array();
+    for (const THighScore& entry : HighScores.Entries())
+        highScores.push_back({{"name", entry.Name}, {"score", entry.Score}, {"running", entry.Running}});
+    json frameTimes = json::object();
+    for (const auto& [name, t] : Stats.FrameTimes)
+        frameTimes[name] = {{"frames", t.Frames},
+                            {"averageMs", t.Frames ? t.TotalMs / t.Frames : 0.0},
+                            {"longestMs", t.LongestMs},
+                            {"over50Ms", t.Over50Ms}};
+    json handlerTimes = json::object();
+    if (InterfaceEngine)
+        for (const auto& [name, ms] : InterfaceEngine->Methods.LongestCalls())
+            handlerTimes[name] = ms;
+    state["frameTimes"] = frameTimes;
+    state["handlerTimes"] = handlerTimes;
+    state["currentPlayer"] = CurrentPlayerName;
+    state["players"] = players;
+    state["highScores"] = highScores;
+    state["userFolder"] = UserFolders ? UserFolders->Folder(TUserFileKind::Players) : AppPath;
     state["catalogue"] = CatalogueJson(Catalogue, Game.FishCombinations);
     state["pieces"] = PiecesJson(Catalogue, Fishkas);
     state["steck"] = Steck;

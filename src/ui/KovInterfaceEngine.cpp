@@ -2,6 +2,7 @@
 #include "ui/KovInterfaceEngine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "data/KovLog.h"
 #include "render/KovGraphic.h"
@@ -30,7 +31,12 @@ bool TKovMethodTable::Call(const std::string& name) {
     // A copy: the handler may register others while it runs.
     THandler handler = it->second;
     lastCalled_ = name;
+    const auto start = std::chrono::steady_clock::now();
     handler();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double& longest = longest_[name];
+    longest = std::max(longest, ms);
     return true;
 }
 

@@ -19,6 +19,7 @@
 // file and overlays) and KovScripts.cpp (scripts).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,11 +56,15 @@ class TKovMethodTable {
     std::vector<std::string> Names() const;
     // The handler that ran last ("" none yet).
     const std::string& LastCalled() const { return lastCalled_; }
+    // How long each handler that ran took at most, in milliseconds of real time (the state
+    // dump's figures for the handlers' speed).
+    const std::map<std::string, double>& LongestCalls() const { return longest_; }
 
   private:
     std::unordered_map<std::string, THandler> handlers_;
     std::unordered_set<std::string> reported_;
     std::string lastCalled_;
+    std::map<std::string, double> longest_;
 };
 
 class TKovInterfaceEngine : public TKovEngine {

@@ -36,6 +36,13 @@ class GameRun : public ::testing::Test {
   protected:
     // A fresh install: the game folder without temp/, so the first start converts game.zxc.
     virtual bool FreshInstall() const { return false; }
+    // The players file a run starts with: one player, kPlayer, without a saved game, so that
+    // the game starts on the title rather than asking for a name. Empty: no players file.
+    static constexpr const char* kPlayer = "Tess";
+    virtual std::string PlayersFile() const {
+        return std::string("<PlayersListXML CurrentPlayer=\"0\">\r\n<Player Name=\"") + kPlayer +
+               "\"/>\r\n</PlayersListXML>\r\n";
+    }
 
     void SetUp() override {
         std::filesystem::create_directories(dir_ / "game");
@@ -48,6 +55,8 @@ class GameRun : public ::testing::Test {
             std::filesystem::copy(entry.path(), dir_ / "game" / name,
                                   std::filesystem::copy_options::recursive);
         }
+        if (const std::string players = PlayersFile(); !players.empty())
+            std::ofstream(GameDir() + "/Players.dat", std::ios::binary) << players;
     }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameRun.h"
+#include "meta/files/PlayersFile.h"
 
 namespace {
 
@@ -161,6 +162,18 @@ TEST_F(ScreenFlow, AWholeGameWithTheMouseAndKeysAloneEndsCleanly) {
     EXPECT_EQ(map["scene"], 2);
     EXPECT_EQ(map["levelIndex"], 0);
     EXPECT_EQ(Where(State("title.json")), "gsTitle WTitle");
+    EXPECT_EQ(State("title.json")["currentPlayer"], kPlayer);
+    // The players file holds the progress of the last level finished: the lost level and the
+    // way back to the title saved nothing.
+    TKovPlayers players(GameDir() + "/Players.dat");
+    ASSERT_EQ(players.Load().State, TPlayersFileState::Read);
+    EXPECT_EQ(players.CurrentName(), kPlayer);
+    const TPlayerProgress saved = players.CurrentProgress();
+    EXPECT_EQ(saved.Scene, 2);
+    EXPECT_EQ(saved.LevelIndex, 0);
+    EXPECT_EQ(saved.Score, scoreAfterLevel);
+    EXPECT_EQ(saved.Mode, 2);
+    EXPECT_EQ(saved.LevelsDone, 3);
     const std::vector<std::string> log = LogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(Message(log.back()).rfind("Average FPS: ", 0), 0u) << log.back();

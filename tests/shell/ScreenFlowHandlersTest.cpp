@@ -250,13 +250,8 @@ TEST_F(ScreenFlowHandlers, OneEscapeClosesTheSmallPlayerDialogsStackedOverEachOt
 }
 
 TEST_F(ScreenFlowHandlers, EveryMethodTheInterfaceFileCallsIsAHandlerOfTheGame) {
-    // Handlers that come with the players, high-score, demo and options windows.
+    // Handlers that come with the demo and options windows.
     const std::map<std::string, std::string> waiting = {
-        {"WTitle_BChangePlayer_MouseUp", "players"},
-        {"WDelete_BOk_MouseUp", "players"},
-        {"WTitle_BHighScores_MouseUp", "high scores"},
-        {"WHighScores_BClear_MouseUp", "high scores"},
-        {"WClearHighScores_BOk_MouseUp", "high scores"},
         {"WTitle_BDemo_MouseUp", "demo"},
         {"WOptions_BOk_MouseUp", "options"},
         {"WOptions_BCancel_MouseUp", "options"},
