@@ -208,9 +208,9 @@ void TKovGameEngine::UpdateWelcome() {
     if (!InterfaceEngine || !InterfaceEngine->FindObject("WTitle_LWelcome") ||
         !InterfaceEngine->FindObject("WResource_LWelcome"))
         return;
-    SetInterfaceProperty("WTitle_LWelcome", "Caption",
-                         GetInterfaceProperty("WResource_LWelcome", "Caption") + " " +
-                             CurrentPlayerName);
+    SetInterfaceProperty(
+        "WTitle_LWelcome", "Caption",
+        GetInterfaceProperty("WResource_LWelcome", "Caption") + " " + CurrentPlayerName);
 }
 
 void TKovGameEngine::SavePlayerState() {
@@ -292,8 +292,7 @@ void TKovGameEngine::WDelete_BOk_MouseUp() {
         const int32_t index = PlayerRows[static_cast<size_t>(row)].Player;
         if (index < 0 || index >= static_cast<int32_t>(Players->Players().size())) return;
         DeletePlayer(Players->Players()[static_cast<size_t>(index)].Name);
-        if (RememberedPlayerName != CurrentPlayerName &&
-            Players->Find(RememberedPlayerName) < 0)
+        if (RememberedPlayerName != CurrentPlayerName && Players->Find(RememberedPlayerName) < 0)
             RememberedPlayerName = CurrentPlayerName;
         if (Players->HasCurrent()) {
             FillPlayersGrid();

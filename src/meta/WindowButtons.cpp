@@ -39,8 +39,7 @@ void TKovGameEngine::RegisterInterfaceMethods() {
     // Players and high scores (meta/PlayersFlow.cpp).
     methods.Register("WTitle_BChangePlayer_MouseUp", [this] { WTitle_BChangePlayer_MouseUp(); });
     methods.Register("WChangePlayer_BDone_MouseUp", [this] { WChangePlayer_BDone_MouseUp(); });
-    methods.Register("WChangePlayer_GPlayers_MouseDown",
-                     [this] { WChangePlayer_BDone_MouseUp(); });
+    methods.Register("WChangePlayer_GPlayers_MouseDown", [this] { WChangePlayer_BDone_MouseUp(); });
     methods.Register("WChangePlayer_GPlayers_DblClick",
                      [this] { WChangePlayer_GPlayers_DblClick(); });
     methods.Register("WChangePlayer_BCancel_MouseUp", [this] { WChangePlayer_BCancel_MouseUp(); });

@@ -16,8 +16,8 @@ struct TKovStartOptions {
     std::optional<int32_t> Bpp;         // run-only pixel mode: 16 or 32
     // What the game writes goes to the XDG folders even when the game folder can be written.
     bool ForceXdg = false;
-    bool FullRedraw = false;            // every frame drawn whole, not only what changed
-    std::string FrameHashesFile;        // a hash of every frame shown, one a line
+    bool FullRedraw = false;      // every frame drawn whole, not only what changed
+    std::string FrameHashesFile;  // a hash of every frame shown, one a line
     bool ShowHelp = false;
     // Developer mode: the scene whose level list LoadScene reads instead of the one asked for.
     std::optional<int32_t> Scene;

@@ -36,9 +36,9 @@ void TKovGameEngine::AppIdle(bool& done) {
     }
     PresentRedrawRects();
     {
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - frameStart)
-                              .count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                .count();
         TFrameStats::TFrameTimes& times = Stats.FrameTimes[GameStateName(frameState)];
         times.Frames += 1;
         times.TotalMs += ms;

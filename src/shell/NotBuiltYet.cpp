@@ -11,7 +11,9 @@ void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 // The grids (edit fields and grids).
 void TKovGameEngine::SetGridRows(const std::string&, const std::vector<std::vector<std::string>>&,
                                  int32_t) {}
-int32_t TKovGameEngine::GridPosition(const std::string&) const { return -1; }
+int32_t TKovGameEngine::GridPosition(const std::string&) const {
+    return -1;
+}
 // Language, options and display.
 void TKovGameEngine::ChangewindowMode() {}
 void TKovGameEngine::StopDemo() {}

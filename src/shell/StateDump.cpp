@@ -141,7 +141,8 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         for (const TPlayer& player : Players->Players()) players.push_back(player.Name);
     json highScores = json::array();
     for (const THighScore& entry : HighScores.Entries())
-        highScores.push_back({{"name", entry.Name}, {"score", entry.Score}, {"running", entry.Running}});
+        highScores.push_back(
+            {{"name", entry.Name}, {"score", entry.Score}, {"running", entry.Running}});
     json frameTimes = json::object();
     for (const auto& [name, t] : Stats.FrameTimes)
         frameTimes[name] = {{"frames", t.Frames},
