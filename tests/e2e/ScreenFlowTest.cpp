@@ -3,6 +3,8 @@
 // for the title; help over the intro.
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
@@ -161,8 +163,17 @@ TEST_F(ScreenFlow, AWholeGameWithTheMouseAndKeysAloneEndsCleanly) {
     EXPECT_EQ(map["score"], scoreAfterLevel);
     EXPECT_EQ(map["scene"], 2);
     EXPECT_EQ(map["levelIndex"], 0);
-    EXPECT_EQ(Where(State("title.json")), "gsTitle WTitle");
-    EXPECT_EQ(State("title.json")["currentPlayer"], kPlayer);
+    const json title = State("title.json");
+    EXPECT_EQ(Where(title), "gsTitle WTitle");
+    EXPECT_EQ(title["currentPlayer"], kPlayer);
+    // The speed of the way through, for tools/flow-timings (measured, not judged here: a
+    // sanitizer build is many times slower than the game).
+    EXPECT_TRUE(title["frameTimes"].contains("gsTitle"));
+    EXPECT_TRUE(title["handlerTimes"].contains("WGameOver_BOk_MouseUp"));
+    if (const char* out = std::getenv("ZV_FLOW_TIMINGS"))
+        std::ofstream(out) << json{{"frameTimes", title["frameTimes"]},
+                                   {"handlerTimes", title["handlerTimes"]}}
+                                  .dump(2);
     // The players file holds the progress of the last level finished: the lost level and the
     // way back to the title saved nothing.
     TKovPlayers players(GameDir() + "/Players.dat");
