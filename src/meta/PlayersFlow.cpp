@@ -23,6 +23,27 @@ void CatHome(TKovGameEngine& e) {
     e.Game.Cat.Y = 450;
 }
 
+// The temporary files a crash left beside the players' files ("Players.dat.PID-N.tmp"): with the
+// lock held no other copy is writing them, so each is a write that never finished. Answers how
+// many were removed.
+int32_t RemoveStaleTempFiles(const std::string& folder) {
+    int32_t removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        for (const std::string base : {"Players.dat.", "HighScores.dat."}) {
+            if (name.size() <= base.size() + 4 || name.rfind(base, 0) != 0 ||
+                !name.ends_with(".tmp"))
+                continue;
+            const std::string middle = name.substr(base.size(), name.size() - base.size() - 4);
+            if (middle.find_first_not_of("0123456789-") != std::string::npos) continue;
+            std::error_code removeError;
+            if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+        }
+    }
+    return removed;
+}
+
 std::string LevelText(const TGame& game) {
     return std::to_string(game.Scene) + " - " + std::to_string(game.LevelIndex + 1);
 }
@@ -44,6 +65,11 @@ bool TKovGameEngine::PrepareUserFolders() {
     std::string message;
     switch (UserDataLock.Acquire(UserFolders->Folder(TUserFileKind::Players), message)) {
         case TLockResult::Taken:
+            if (const int32_t removed =
+                    RemoveStaleTempFiles(UserFolders->Folder(TUserFileKind::Players)))
+                userFoldersNote_ += (userFoldersNote_.empty() ? "" : "; ") +
+                                    std::to_string(removed) +
+                                    " unfinished temporary files of the players' files removed.";
             break;
         case TLockResult::Held:
             // Nothing is written, the log included: it belongs to the copy that runs.

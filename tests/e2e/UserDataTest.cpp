@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "GameRun.h"
 #include "meta/files/PlayersFile.h"
@@ -46,6 +47,21 @@ TEST_F(UserData, WithXdgThePlayersLiveInTheDataFolderAndProgressIsSavedThere) {
     ASSERT_EQ(players.Load().State, TPlayersFileState::Read);
     EXPECT_EQ(players.CurrentProgress().Mode, 1);
     EXPECT_EQ(ReadFile(GameDir() + "/Players.dat"), before);
+}
+
+TEST_F(UserData, TemporaryFilesACrashLeftBesideThePlayersFilesAreRemovedAtStart) {
+    const std::vector<std::string> stale = {"Players.dat.4242-0.tmp", "HighScores.dat.7-13.tmp"};
+    const std::vector<std::string> kept = {"Players.dat.keep.tmp", "options.cfg.99-1.tmp"};
+    for (const std::string& name : stale) std::ofstream(GameDir() + "/" + name) << "<Players";
+    for (const std::string& name : kept) std::ofstream(GameDir() + "/" + name) << "x";
+    ASSERT_EQ(Run("frames 2\n"), 0) << ReadFile(Path("stderr.txt"));
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(GameDir() + "/" + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(GameDir() + "/" + name)) << name;
+    EXPECT_NE(ReadFile(GameDir() + "/ZorvanOne.log")
+                  .find("2 unfinished temporary files of the players' files removed."),
+              std::string::npos);
 }
 
 TEST_F(UserData, ASecondCopyOnTheSamePlayersRefusesToStartAndWritesNothing) {
