@@ -6,6 +6,7 @@
 #include "data/KovLog.h"
 #include "shell/FrameSurfaces.h"
 #include "shell/KovGameEngine.h"
+#include "ui/KovForms.h"
 
 int TKovGameEngine::Run(TKovScript* script) {
     // Another copy of the game on the same player data: this one writes nothing and stops.
@@ -186,6 +187,20 @@ bool TKovGameEngine::ScriptWidgetCentre(const std::string& name, TPoint& centre)
         dynamic_cast<const TKovInterfaceObject*>(InterfaceEngine->FindObject(name));
     if (!widget || !InterfaceEngine->IsWidgetShown(*widget)) return false;
     centre = {widget->X + widget->Width / 2, widget->Y + widget->Height / 2};
+    return true;
+}
+
+bool TKovGameEngine::ScriptShowWindow(const std::string& name, bool alone) {
+    if (!InterfaceEngine || !dynamic_cast<const TKovForm*>(InterfaceEngine->FindObject(name)))
+        return false;
+    // Alone, a window stands over the title window, so that nothing of another screen stays
+    // behind it.
+    if (alone) {
+        HideAllInterfaceWindows();
+        ShowInterfaceWindow("WTitle");
+    }
+    ShowInterfaceWindow(name);
+    InvalidateWholeScreen();
     return true;
 }
 

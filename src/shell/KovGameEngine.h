@@ -802,6 +802,7 @@ class TKovGameEngine : public IKovScriptHost {
     void ScriptQuit() override;
     void ScriptShow(const std::string& name, int32_t x, int32_t y) override;
     bool ScriptWidgetCentre(const std::string& name, TPoint& centre) override;
+    bool ScriptShowWindow(const std::string& name, bool alone) override;
     void ScriptFailed(const std::string& message) override;
     // Pictures shown by the script's show command, drawn over every frame.
     struct TScriptPicture {

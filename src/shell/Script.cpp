@@ -223,6 +223,12 @@ TKovScript TKovScript::Parse(const std::string& text, const std::string& name) {
             need(1, 1);
             c.Op = TOp::ClickObject;
             c.FileName = w[1];
+        } else if (op == "window") {
+            need(1, 2);
+            if (w.size() == 3 && w[2] != "alone") r.Fail("\"window\" takes a name and \"alone\"");
+            c.Op = TOp::ShowWindow;
+            c.FileName = w[1];
+            c.X = w.size() == 3 ? 1 : 0;
         } else if (op == "quit") {
             need(0, 0);
             c.Op = TOp::Quit;
@@ -292,6 +298,15 @@ void TKovScript::Step(IKovScriptHost& host) {
                     Mouse(TKovEventKind::MouseUp, at.X, at.Y, TKovMouseButton::mbLeft, 0));
                 break;
             }
+            case TOp::ShowWindow:
+                if (!host.ScriptShowWindow(c.FileName, c.X != 0)) {
+                    next_ = commands_.size();
+                    quitSent_ = true;
+                    host.ScriptFailed(name_ + ":" + std::to_string(c.Line) + ": no window \"" +
+                                      c.FileName + "\" to open");
+                    return;
+                }
+                break;
             case TOp::Quit:
                 next_ = commands_.size();
                 quitSent_ = true;

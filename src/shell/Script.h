@@ -25,6 +25,9 @@ class IKovScriptHost {
     // Starts the archive's effect file name as a screen effect at (x, y), drawn over the frame.
     virtual void ScriptEffect(const std::string& name, int32_t x, int32_t y) {}
     virtual void ScriptQuit() = 0;
+    // Opens the named window over the others (alone: over the title window alone), as a
+    // button's script would; false when the interface has no window of that name.
+    virtual bool ScriptShowWindow(const std::string& name, bool alone) { return false; }
     // The centre of the named widget when it is shown; false for an unknown or hidden one.
     virtual bool ScriptWidgetCentre(const std::string& name, TPoint& centre) { return false; }
     // The script cannot go on: the message names its line. The game reports it and ends.
@@ -43,6 +46,7 @@ class TKovScript {
         Show,
         Effect,
         ClickObject,
+        ShowWindow,
         Quit
     };
     struct TCommand {
@@ -50,8 +54,9 @@ class TKovScript {
         int32_t Line = 0;
         uint32_t Amount = 0;            // ms or frames
         std::vector<TKovEvent> Events;  // what the command feeds in, in order
-        std::string FileName;           // or the picture of show, or the widget of click-object
-        int32_t X = 0, Y = 0;           // where show and effect put it
+        // Or the picture of show, the widget of click-object, the window of window.
+        std::string FileName;
+        int32_t X = 0, Y = 0;  // where show and effect put it; window: 1 alone
     };
 
     // Reads and checks the whole script; throws TScriptError naming the file and line.

@@ -97,6 +97,47 @@ class GameRun : public ::testing::Test {
         return png_image_finish_read(&image, nullptr, picture.Rgba.data(), 0, nullptr) != 0;
     }
 
+    // Whether a screenshot has more than one colour (an empty screen has not).
+    static bool Varied(const TPicture& shot) {
+        for (size_t p = 4; p < shot.Rgba.size(); p += 4)
+            if (shot.Rgba[p] != shot.Rgba[0] || shot.Rgba[p + 1] != shot.Rgba[1]) return true;
+        return false;
+    }
+
+    // Tiles 800 x 600 screenshots into one picture, `columns` to a row, each shrunk by `scale`
+    // (averaging the pixels), for a person to look at many at once. False when a shot cannot be
+    // read or the sheet cannot be written.
+    static bool WriteContactSheet(const std::vector<TPicture>& shots, uint32_t scale,
+                                  uint32_t columns, const std::string& out) {
+        const uint32_t w = 800 / scale, h = 600 / scale;
+        const auto rows = static_cast<uint32_t>((shots.size() + columns - 1) / columns);
+        std::vector<uint8_t> sheet(size_t{w} * columns * h * rows * 4, 40);
+        for (size_t i = 0; i < shots.size(); ++i) {
+            const TPicture& shot = shots[i];
+            if (shot.Width != 800 || shot.Height != 600) return false;
+            const uint32_t ox = static_cast<uint32_t>(i % columns) * w;
+            const uint32_t oy = static_cast<uint32_t>(i / columns) * h;
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    for (uint32_t c = 0; c < 4; ++c) {
+                        uint32_t sum = 0;
+                        for (uint32_t dy = 0; dy < scale; ++dy)
+                            for (uint32_t dx = 0; dx < scale; ++dx)
+                                sum += shot.Rgba[((size_t{y} * scale + dy) * 800 + x * scale + dx) *
+                                                     4 +
+                                                 c];
+                        sheet[((size_t{oy} + y) * w * columns + ox + x) * 4 + c] =
+                            static_cast<uint8_t>(sum / (scale * scale));
+                    }
+        }
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = w * columns;
+        image.height = h * rows;
+        image.format = PNG_FORMAT_RGBA;
+        return png_image_write_to_file(&image, out.c_str(), 0, sheet.data(), 0, nullptr) != 0;
+    }
+
     // Turns on the developer keys for the runs that follow.
     void DeveloperOptions() const {
         std::ofstream(GameDir() + "/options.cfg", std::ios::trunc)

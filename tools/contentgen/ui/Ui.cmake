@@ -20,7 +20,9 @@ set(zv_ui_pictures
   GamePlay_Top.png GamePlay_Bottom.png GamePlay_Left.png GamePlay_Right.png Stack.png
   DropSection.png GProgress.png GProgressGreen.png GProgressRed.png BonusSignFlake.png
   BonusSignSun.png BonusSignWater.png BonusSignBoom.png MapPoint.png MapPointGold.png
-  MapPointNow.png Button.png ButtonOver.png ButtonDown.png ButtonSmall.png ButtonSmallOver.png
+  MapPointNow.png Button.png ButtonOver.png ButtonDown.png ButtonMedium.png ButtonMediumOver.png
+  ButtonMediumDown.png ButtonShort.png ButtonShortOver.png ButtonShortDown.png ButtonSmall.png
+  ButtonSmallOver.png
   ButtonSmallDown.png Panel.png LoadingTrack.png LoadingStep.png ThinkFrame.png ThinkArrow.png
   Close.png CloseOver.png CloseDown.png)
 
