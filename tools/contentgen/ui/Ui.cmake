@@ -24,7 +24,11 @@ set(zv_ui_pictures
   ButtonMediumDown.png ButtonShort.png ButtonShortOver.png ButtonShortDown.png ButtonSmall.png
   ButtonSmallOver.png
   ButtonSmallDown.png Panel.png LoadingTrack.png LoadingStep.png ThinkFrame.png ThinkArrow.png
-  Close.png CloseOver.png CloseDown.png)
+  Close.png CloseOver.png CloseDown.png EditField.png EditCaret.png GridWell.png GridWellWide.png
+  GridCursor.png GridCursorWide.png CheckBox.png CheckBoxOver.png CheckBoxChecked.png
+  RadioButton.png RadioButtonOver.png RadioButtonChecked.png SliderTrack.png SliderGrip.png
+  SliderGripOver.png SliderLeft.png SliderLeftOver.png SliderLeftDown.png SliderRight.png
+  SliderRightOver.png SliderRightDown.png)
 
 set(zv_ui_outputs)
 foreach(name ${zv_ui_pictures})

@@ -19,5 +19,16 @@ void PaintLoadingStep(cairo_t* cr, int width, int height);
 void PaintThinkFrame(cairo_t* cr, int width, int height);
 void PaintThinkArrow(cairo_t* cr, int width, int height);
 void PaintCloseButton(cairo_t* cr, int size, ButtonState state);
+// A sunken field for typing (edits) and a grid's well, with the caret and the row cursor.
+void PaintEditField(cairo_t* cr, int width, int height);
+void PaintCaret(cairo_t* cr, int width, int height);
+void PaintGridWell(cairo_t* cr, int width, int height);
+void PaintGridCursor(cairo_t* cr, int width, int height);
+// Check boxes and radio buttons, empty or marked; the slider's groove, grip and arrows.
+void PaintCheckBox(cairo_t* cr, int size, bool checked, bool over);
+void PaintRadioButton(cairo_t* cr, int size, bool checked, bool over);
+void PaintSliderTrack(cairo_t* cr, int width, int height);
+void PaintSliderGrip(cairo_t* cr, int width, int height, bool over);
+void PaintSliderArrow(cairo_t* cr, int size, bool right, ButtonState state);
 
 }  // namespace zv::ui
