@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     font->SetName("KovUnicode");
     font->Height = 10;
     std::string metrics = "63:0:0:0:5:1";
-    for (int c = 32; c < 127; ++c) metrics += "," + std::to_string(c) + ":0:0:0:" + std::to_string(1 + c % 9) + ":0";
+    for (int c = 32; c < 127; ++c)
+        metrics += "," + std::to_string(c) + ":0:0:0:" + std::to_string(1 + c % 9) + ":0";
     font->SetMetrics(metrics);
     fonts.AddObject(std::move(font));
 

@@ -175,8 +175,8 @@ TKovScript TKovScript::Parse(const std::string& text, const std::string& name) {
             c.Events.push_back(Mouse(TKovEventKind::MouseMove, mouse.X, mouse.Y, left, shift));
             // Two clicks; the second press is the double click's, as the desktop marks it.
             for (uint32_t twice : {0u, uint32_t{ssDouble}}) {
-                c.Events.push_back(
-                    Mouse(TKovEventKind::MouseDown, mouse.X, mouse.Y, left, shift | ssLeft | twice));
+                c.Events.push_back(Mouse(TKovEventKind::MouseDown, mouse.X, mouse.Y, left,
+                                         shift | ssLeft | twice));
                 c.Events.push_back(Mouse(TKovEventKind::MouseUp, mouse.X, mouse.Y, left, shift));
             }
         } else if (op == "clipboard") {

@@ -12,6 +12,7 @@
 // An attribute value as the grid reads it back: '&' as "&amp;" and '"' as "&quot;".
 std::string GridValue(std::string_view text);
 // One item of attributes (name="value" ...) ended by ";". Names are the code's own.
-std::string GridItem(std::initializer_list<std::pair<std::string_view, std::string_view>> attributes);
+std::string GridItem(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> attributes);
 // One cell with only its text per string, each item ended by ";".
 std::string GridRow(const std::vector<std::string>& texts);

@@ -171,8 +171,7 @@ const TKovClassInfo& TKovSlider::StaticClass() {
         "TKovSlider", &TKovInterfaceObject::StaticClass(),
         []() -> std::unique_ptr<TKovObject> { return std::make_unique<TKovSlider>(); },
         {
-            KovProp::String<C>("LinkedObjectName", &C::LinkedObjectName,
-                               &C::SetLinkedObjectName),
+            KovProp::String<C>("LinkedObjectName", &C::LinkedObjectName, &C::SetLinkedObjectName),
             KovProp::Enum<C, TTrackBarOrientation>("Orientation", &C::Orientation,
                                                    &C::SetOrientation, kOrientationNames),
             KovProp::Int<C>("Position", &C::Position, &C::SetPosition),

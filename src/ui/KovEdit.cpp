@@ -300,8 +300,8 @@ int32_t TKovEdit::CaretAt(int32_t mouseX) const {
     const int32_t mark = PasswordChar.empty() ? 0 : font->TextWidth(Utf8ToUtf16(PasswordChar));
     int64_t right = 0;
     for (int32_t i = 1; i <= Length(); ++i) {
-        right += PasswordChar.empty() ? font->TextWidth(std::u16string_view(&Caption[i - 1], 1))
-                                      : mark;
+        right +=
+            PasswordChar.empty() ? font->TextWidth(std::u16string_view(&Caption[i - 1], 1)) : mark;
         if (relative < right) return i;
     }
     return Length() + 1;
@@ -488,9 +488,9 @@ void TKovEdit::Draw() {
         const int64_t screen = engine ? engine->ScreenWidth : kScreenWidth;
         int32_t visible = 0;
         for (int64_t pen = left; visible < Length() && pen < screen; ++visible)
-            pen += PasswordChar.empty()
-                       ? font->TextWidth(std::u16string_view(&Caption[static_cast<size_t>(visible)], 1))
-                       : CharWidth(font, u' ');
+            pen += PasswordChar.empty() ? font->TextWidth(std::u16string_view(
+                                              &Caption[static_cast<size_t>(visible)], 1))
+                                        : CharWidth(font, u' ');
         if (!PasswordChar.empty()) {
             const std::u16string mark = Utf8ToUtf16(PasswordChar);
             std::u16string marks;
@@ -502,10 +502,10 @@ void TKovEdit::Draw() {
             const std::u16string_view text(Caption);
             auto run = [&](int32_t begin, int32_t end, int32_t color) {
                 if (begin >= end) return;
-                font->DrawText(Saturate(int64_t{left} + DisplayWidth(begin)), top,
-                               text.substr(static_cast<size_t>(begin),
-                                           static_cast<size_t>(end - begin)),
-                               Alpha, color);
+                font->DrawText(
+                    Saturate(int64_t{left} + DisplayWidth(begin)), top,
+                    text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)),
+                    Alpha, color);
             };
             run(0, from, Color);
             run(from, to, SelectColor);

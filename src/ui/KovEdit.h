@@ -53,8 +53,8 @@ class TKovEdit : public TKovFocusedObject {
     std::string PasswordChar;  // UTF-8; when set, drawn once per character instead of the text
     TInputMode InputMode = imNormal;
     bool ReadOnly = false;
-    int32_t MaxLength = 0;        // most characters; nothing is typed or pasted without it
-    int32_t MaxWidth = 0;         // most pixels of text (with TextShiftLeft); likewise
+    int32_t MaxLength = 0;       // most characters; nothing is typed or pasted without it
+    int32_t MaxWidth = 0;        // most pixels of text (with TextShiftLeft); likewise
     std::string ForbiddenChars;  // UTF-8
 
     // The font named FontName, else the default font; none without fonts.

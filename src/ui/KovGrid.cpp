@@ -65,7 +65,9 @@ template <std::string (TKovGrid::*Getter)() const>
 TKovPropInfo ReadOnly(std::string name) {
     TKovPropInfo p;
     p.Name = std::move(name);
-    p.Get = [](const TKovObject& o, const void*) { return (static_cast<const TKovGrid&>(o).*Getter)(); };
+    p.Get = [](const TKovObject& o, const void*) {
+        return (static_cast<const TKovGrid&>(o).*Getter)();
+    };
     return p;
 }
 
@@ -144,8 +146,7 @@ const TKovClassInfo& TKovGrid::StaticClass() {
         "TKovGrid", &TKovFocusedObject::StaticClass(),
         []() -> std::unique_ptr<TKovObject> { return std::make_unique<TKovGrid>(); },
         {
-            KovProp::String<C>("LinkedObjectName", &C::LinkedObjectName,
-                               &C::SetLinkedObjectName),
+            KovProp::String<C>("LinkedObjectName", &C::LinkedObjectName, &C::SetLinkedObjectName),
             KovProp::Text<C>("AddColumns", &C::GetNothing, &C::SetAddColumns),
             KovProp::Text<C>("AddCells", &C::GetNothing, &C::SetAddCells),
             KovProp::Text<C>("Cells", &C::GetCells, &C::SetCells),
@@ -159,8 +160,7 @@ const TKovClassInfo& TKovGrid::StaticClass() {
             KovProp::String<C>("FixedFontName", &C::FixedFontName),
             KovProp::Int<C>("FixedColor", &C::FixedColor, &C::SetFixedColor),
             KovProp::Int<C>("DivisorHeight", &C::DivisorHeight, &C::SetDivisorHeight),
-            KovProp::Int<C>("RowMouseOverColor", &C::RowMouseOverColor,
-                            &C::SetRowMouseOverColor),
+            KovProp::Int<C>("RowMouseOverColor", &C::RowMouseOverColor, &C::SetRowMouseOverColor),
             KovProp::String<C>("Delimiter", &C::Delimiter, &C::SetDelimiter),
             // Read only: what the state of a run shows.
             ReadOnly<&C::GetSelectedTextUtf8>("SelectedText"),
@@ -590,8 +590,8 @@ TRect TKovGrid::DrawBounds() const {
     if (graphic && !CursorPicture.empty() && DataRows() > 0 && RowsHeight > 0) {
         int32_t w = 0, h = 0;
         graphic->GetPictureSize(w, h, CursorPicture);
-        const int64_t top = CellsTop() + int64_t{Position - TopRow} * RowsHeight +
-                            (int64_t{RowsHeight} - h) / 2;
+        const int64_t top =
+            CellsTop() + int64_t{Position - TopRow} * RowsHeight + (int64_t{RowsHeight} - h) / 2;
         if (w > 0 && h > 0)
             bounds = UnionRect(bounds, MakeRect(int64_t{X} + BorderWidth, top, w, h));
     }
@@ -633,8 +633,8 @@ void TKovGrid::Draw() {
     if (!CursorPicture.empty() && DataRows() > 0) {
         int32_t cw = 0, ch = 0;
         graphic->GetPictureSize(cw, ch, CursorPicture);
-        const int64_t top = CellsTop() + int64_t{Position - TopRow} * RowsHeight +
-                            (int64_t{RowsHeight} - ch) / 2;
+        const int64_t top =
+            CellsTop() + int64_t{Position - TopRow} * RowsHeight + (int64_t{RowsHeight} - ch) / 2;
         if (Focused)
             graphic->Draw(CursorPicture, "", BlendingMode, Saturate(left), Saturate(top),
                           PictureAlpha, nullptr);

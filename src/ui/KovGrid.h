@@ -155,8 +155,8 @@ class TKovGrid : public TKovFocusedObject {
     void Selected();
     void UpdateSlider();
     // The cell items read onto cell (taking also Text when withText, grouped when group).
-    void ApplyCellAttributes(TCell& cell, const std::vector<std::pair<std::string, std::string>>&
-                                              attributes,
+    void ApplyCellAttributes(TCell& cell,
+                             const std::vector<std::pair<std::string, std::string>>& attributes,
                              bool group, int& faults) const;
     void DrawCell(const TCell& cell, const TColumn& column, int64_t left, int64_t top,
                   int32_t color, TKovFont* font) const;

@@ -12,7 +12,9 @@ using nlohmann::json;
 
 TEST_F(EditGridRun, ANameIsTypedEditedAndPastedAndTheListScrollsByWheelSliderAndKeys) {
     ASSERT_EQ(Run("frames 3\n"
-                  "screenshot " + Path("before.png") + "\n"
+                  "screenshot " +
+                  Path("before.png") +
+                  "\n"
                   "click 100 52\n"
                   "text Anna Maria\n"
                   "key Backspace\n"
@@ -23,26 +25,41 @@ TEST_F(EditGridRun, ANameIsTypedEditedAndPastedAndTheListScrollsByWheelSliderAnd
                   "clipboard -Lee\"O;\n"
                   "key V ctrl\n"
                   "frames 2\n"
-                  "state " + Path("typed.json") + "\n"
-                  "screenshot " + Path("typed.png") + "\n"
+                  "state " +
+                  Path("typed.json") +
+                  "\n"
+                  "screenshot " +
+                  Path("typed.png") +
+                  "\n"
                   "key A ctrl\n"
                   "key C ctrl\n"
                   "key X ctrl\n"
-                  "state " + Path("cut.json") + "\n"
+                  "state " +
+                  Path("cut.json") +
+                  "\n"
                   "key V ctrl\n"
-                  "state " + Path("pasted.json") + "\n"
+                  "state " +
+                  Path("pasted.json") +
+                  "\n"
                   "click 100 150\n"
                   "wheel -120\n"
                   "wheel -120\n"
                   "wheel -120\n"
-                  "state " + Path("wheel.json") + "\n"
+                  "state " +
+                  Path("wheel.json") +
+                  "\n"
                   "click 400 322\n"
-                  "state " + Path("slider.json") + "\n"
+                  "state " +
+                  Path("slider.json") +
+                  "\n"
                   "key End\n"
-                  "state " + Path("end.json") + "\n"
+                  "state " +
+                  Path("end.json") +
+                  "\n"
                   "dblclick 100 130\n"
                   "frames 2\n"
-                  "state " + Path("double.json") + "\n"),
+                  "state " +
+                  Path("double.json") + "\n"),
               0)
         << ReadFile(Path("stderr.txt"));
     const std::string name = "WTitle_EName", list = "WTitle_GPlayers";
@@ -89,9 +106,8 @@ TEST_F(EditGridRun, ANameIsTypedEditedAndPastedAndTheListScrollsByWheelSliderAnd
 }
 
 TEST_F(EditGridRun, AnEmptyClipboardPastesNothing) {
-    ASSERT_EQ(Run("click 100 52\ntext Bo\nclipboard\nkey V ctrl\nstate " + Path("empty.json") +
-                  "\n"),
-              0)
+    ASSERT_EQ(
+        Run("click 100 52\ntext Bo\nclipboard\nkey V ctrl\nstate " + Path("empty.json") + "\n"), 0)
         << ReadFile(Path("stderr.txt"));
     EXPECT_EQ(Widget(State("empty.json"), "WTitle_EName")["caption"], "Bo");
 }

@@ -24,8 +24,8 @@ class Edits : public UiTest {
         std::string metrics;
         auto add = [&metrics](int code, int width) {
             if (!metrics.empty()) metrics += ",";
-            metrics += std::to_string(code) + ":" + std::to_string(code * 8) + ":0:0:" +
-                       std::to_string(width) + ":0";
+            metrics += std::to_string(code) + ":" + std::to_string(code * 8) +
+                       ":0:0:" + std::to_string(width) + ":0";
         };
         for (int c = 32; c < 127; ++c) add(c, c == 'W' ? 20 : c == '*' ? 12 : 8);
         for (int c = 0x410; c < 0x450; ++c) add(c, 8);
@@ -39,16 +39,18 @@ class Edits : public UiTest {
     // focused.
     TKovEdit* Make(const Props& more = {}) {
         engine.Clear();
-        Props props = {{"Left", "100"},         {"Top", "100"},        {"Width", "200"},
-                       {"Height", "20"},        {"Visible", "True"},   {"MaxLength", "10"},
-                       {"MaxWidth", "200"},     {"Picture", "Field.png"},
-                       {"CursorPicture", "Caret.png"}, {"Color", "1"}, {"SelectColor", "2"}};
+        Props props = {
+            {"Left", "100"},     {"Top", "100"},           {"Width", "200"},
+            {"Height", "20"},    {"Visible", "True"},      {"MaxLength", "10"},
+            {"MaxWidth", "200"}, {"Picture", "Field.png"}, {"CursorPicture", "Caret.png"},
+            {"Color", "1"},      {"SelectColor", "2"}};
         props.insert(props.end(), more.begin(), more.end());
         std::string widget = "<o c=\"TKovEdit\"><p n=\"ParentName\">W</p><p n=\"Name\">E</p>";
         for (const auto& [n, v] : props) widget += "<p n=\"" + n + "\">" + v + "</p>";
-        Load(Object("TKovForm",
-                    {{"ParentName", "Screen"}, {"Name", "W"}, {"Width", "800"}, {"Height", "600"}}) +
-             widget + "</o>");
+        Load(
+            Object("TKovForm",
+                   {{"ParentName", "Screen"}, {"Name", "W"}, {"Width", "800"}, {"Height", "600"}}) +
+            widget + "</o>");
         engine.ShowModal("W");
         TKovEdit* edit = Find<TKovEdit>("E");
         edit->SetFocused(true);
@@ -113,18 +115,27 @@ TEST_F(Edits, KeysMoveTheCaretAndEditTheText) {
         const char* After;
     };
     const Case cases[] = {
-        {"|abc", kKeyBack, 0, "|abc"},      // Backspace at position 1
-        {"a|bc", kKeyBack, 0, "|bc"},       {"abc|", kKeyBack, 0, "ab|"},
-        {"^ab|c", kKeyBack, 0, "|c"},       // removes the selection only
-        {"abc|", kKeyDelete, 0, "abc|"},    // Delete at the end
-        {"a|bc", kKeyDelete, 0, "a|c"},     {"a^bc|", kKeyDelete, 0, "a|"},
-        {"ab|c", kKeyHome, 0, "|abc"},      {"ab|c", kKeyHome, ssShift, "|ab^c"},
-        {"a|bc", kKeyEnd, 0, "abc|"},       {"a|bc", kKeyEnd, ssShift, "a^bc|"},
-        {"|abc", kKeyLeft, 0, "|abc"},      {"abc|", kKeyRight, 0, "abc|"},  // at both ends
-        {"|abc", kKeyLeft, ssShift, "|abc"}, {"abc|", kKeyRight, ssShift, "abc|"},
-        {"a|bc", kKeyLeft, ssShift, "|a^bc"}, {"a|bc", kKeyRight, ssShift, "a^b|c"},
-        {"^ab|c", kKeyRight, ssShift, "^abc|"}, {"^ab|c", kKeyLeft, 0, "a|bc"},
-        {"|", kKeyBack, 0, "|"},            {"|", kKeyDelete, 0, "|"},
+        {"|abc", kKeyBack, 0, "|abc"},  // Backspace at position 1
+        {"a|bc", kKeyBack, 0, "|bc"},
+        {"abc|", kKeyBack, 0, "ab|"},
+        {"^ab|c", kKeyBack, 0, "|c"},     // removes the selection only
+        {"abc|", kKeyDelete, 0, "abc|"},  // Delete at the end
+        {"a|bc", kKeyDelete, 0, "a|c"},
+        {"a^bc|", kKeyDelete, 0, "a|"},
+        {"ab|c", kKeyHome, 0, "|abc"},
+        {"ab|c", kKeyHome, ssShift, "|ab^c"},
+        {"a|bc", kKeyEnd, 0, "abc|"},
+        {"a|bc", kKeyEnd, ssShift, "a^bc|"},
+        {"|abc", kKeyLeft, 0, "|abc"},
+        {"abc|", kKeyRight, 0, "abc|"},  // at both ends
+        {"|abc", kKeyLeft, ssShift, "|abc"},
+        {"abc|", kKeyRight, ssShift, "abc|"},
+        {"a|bc", kKeyLeft, ssShift, "|a^bc"},
+        {"a|bc", kKeyRight, ssShift, "a^b|c"},
+        {"^ab|c", kKeyRight, ssShift, "^abc|"},
+        {"^ab|c", kKeyLeft, 0, "a|bc"},
+        {"|", kKeyBack, 0, "|"},
+        {"|", kKeyDelete, 0, "|"},
         {"ab|c", kKeyTab + 100, 0, "ab|c"},  // other keys change nothing
     };
     TKovEdit* edit = Make();
@@ -238,7 +249,12 @@ TEST_F(Edits, PasteFiltersExactlyLikeTyping) {
         {"a terminating zero", std::string("xy\0", 3), {}, "|", "xy|"},
         {"no zero at the end", "xyz", {}, "|", "xyz|"},
         {"CR LF and TAB", "a\r\nb\tc\nd\re", {}, "|", "a b c d e|"},
-        {"other controls", "a\x01\x1b\x7f" "b", {}, "|", "ab|"},
+        {"other controls",
+         "a\x01\x1b\x7f"
+         "b",
+         {},
+         "|",
+         "ab|"},
         {"too long", "0123456789ABC", {}, "|", "0123456789|"},
         {"too long after text", "0123456789", {}, "ab|c", "ab0123456|c"},
         {"too wide", "abcdefgh", {{"MaxWidth", "40"}}, "|", "abcd|"},
@@ -247,7 +263,12 @@ TEST_F(Edits, PasteFiltersExactlyLikeTyping) {
         {"digits only", "a1b2", {{"InputMode", "imNumbersOnly"}}, "|", "12|"},
         {"Cyrillic", "Мир", {}, "|", "Мир|"},
         {"a character the font lacks", "a€b", {}, "|", "ab|"},
-        {"ill-formed bytes", "a\xff\xfe" "b", {}, "|", "ab|"},
+        {"ill-formed bytes",
+         "a\xff\xfe"
+         "b",
+         {},
+         "|",
+         "ab|"},
         {"over a selection", "XY", {}, "a^bc|d", "aXY|d"},
     };
     for (const Case& c : cases) {
@@ -383,7 +404,8 @@ TEST_F(Edits, TheCaretBlinksEveryHalfSecondWhileFocused) {
     edit->Tick(0);
     graphic.Calls.clear();
     engine.DrawInterface();
-    for (const std::string& call : graphic.Calls) EXPECT_EQ(call.find("Caret.png"), std::string::npos);
+    for (const std::string& call : graphic.Calls)
+        EXPECT_EQ(call.find("Caret.png"), std::string::npos);
 }
 
 TEST_F(Edits, RunawayInputIsRefusedAtTheLimits) {

@@ -20,7 +20,8 @@ class Grids : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        graphic.Sizes = {{"Cursor.png", {300, 16}}, {"Track.png", {200, 20}}, {"Bar.png", {20, 20}}};
+        graphic.Sizes = {
+            {"Cursor.png", {300, 16}}, {"Track.png", {200, 20}}, {"Bar.png", {20, 20}}};
         engine.Methods.Register("Picked", [this] { ++picked; });
         engine.Methods.Register("Opened", [this] { ++opened; });
     }
@@ -45,9 +46,10 @@ class Grids : public UiTest {
         props.insert(props.end(), more.begin(), more.end());
         std::string widget = "<o c=\"TKovGrid\"><p n=\"ParentName\">W</p><p n=\"Name\">G</p>";
         for (const auto& [n, v] : props) widget += "<p n=\"" + n + "\">" + Escape(v) + "</p>";
-        Load(Object("TKovForm",
-                    {{"ParentName", "Screen"}, {"Name", "W"}, {"Width", "800"}, {"Height", "600"}}) +
-             widget + "</o>");
+        Load(
+            Object("TKovForm",
+                   {{"ParentName", "Screen"}, {"Name", "W"}, {"Width", "800"}, {"Height", "600"}}) +
+            widget + "</o>");
         engine.ShowModal("W");
         TKovGrid* grid = Find<TKovGrid>("G");
         if (header) grid->SetAddCells(GridRow({"Name", "Score"}));
@@ -61,7 +63,8 @@ class Grids : public UiTest {
     }
     static std::string Escape(const std::string& text) {
         std::string out;
-        for (char c : text) out += c == '"' ? std::string("&quot;") : c == '&' ? "&amp;" : std::string(1, c);
+        for (char c : text)
+            out += c == '"' ? std::string("&quot;") : c == '&' ? "&amp;" : std::string(1, c);
         return out;
     }
     // Position and TopRow.
@@ -213,13 +216,20 @@ TEST_F(Grids, ClearKeepsTheHeader) {
 
 TEST_F(Grids, WholeNumbersAreGroupedByThreesKeepingTheSign) {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"1234", u"1,234"},           {u"123", u"123"},
-        {u"1234567", u"1,234,567"},    {u"123456", u"123,456"},
-        {u"-123456", u"-123,456"},     {u"-123", u"-123"},
-        {u"+1000", u"+1,000"},         {u"1234567890", u"1,234,567,890"},
-        {u"12a4", u"12a4"},            {u"", u""},
-        {u"-", u"-"},                  {u"1 234", u"1 234"},
-        {u"Anna", u"Anna"},            {u"0000", u"0,000"},
+        {u"1234", u"1,234"},
+        {u"123", u"123"},
+        {u"1234567", u"1,234,567"},
+        {u"123456", u"123,456"},
+        {u"-123456", u"-123,456"},
+        {u"-123", u"-123"},
+        {u"+1000", u"+1,000"},
+        {u"1234567890", u"1,234,567,890"},
+        {u"12a4", u"12a4"},
+        {u"", u""},
+        {u"-", u"-"},
+        {u"1 234", u"1 234"},
+        {u"Anna", u"Anna"},
+        {u"0000", u"0,000"},
     };
     for (const auto& [text, grouped] : cases)
         EXPECT_EQ(WideToUtf8(GroupDigits(text)), WideToUtf8(grouped)) << WideToUtf8(text);
@@ -237,9 +247,8 @@ TEST_F(Grids, GroupingChangesOnlyTheTextOfGridsWithADelimiter) {
 }
 
 TEST_F(Grids, RowsBuiltFromWhatPlayersTypedStayWhole) {
-    const std::vector<std::string> names = {"a;b",         "say \"hi\"", "\"unbalanced",
-                                            "x&quot;y&amp;", ";;;",       "Tom & Jerry",
-                                            "",            "Ёжик"};
+    const std::vector<std::string> names = {
+        "a;b", "say \"hi\"", "\"unbalanced", "x&quot;y&amp;", ";;;", "Tom & Jerry", "", "Ёжик"};
     TKovGrid* grid = Make(true, 0);
     std::string cells;
     for (const std::string& name : names) cells += GridRow({name, "10"});
