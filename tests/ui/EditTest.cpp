@@ -4,9 +4,11 @@
 // what is drawn; runaway input is refused at the limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "UiTestSupport.h"
+#include "data/KovStrings.h"
 #include "render/KovFont.h"
 #include "ui/KovEdit.h"
 #include "ui/KovKeys.h"

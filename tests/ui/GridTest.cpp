@@ -4,9 +4,11 @@
 // drawn (the visible rows only).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "UiTestSupport.h"
+#include "data/KovStrings.h"
 #include "ui/GridRow.h"
 #include "ui/KovBars.h"
 #include "ui/KovGrid.h"
@@ -97,11 +99,10 @@ TEST_F(Grids, ColumnsAndCellsComeFromTheirItems) {
     EXPECT_EQ(grid->GetProperty("Cells"), "Text=\"Имя\";Text=\"Очки\";");
     EXPECT_EQ(grid->RowCount, 5);
     // Cells without columns are not taken.
-    Make(false, 0, {{"AddColumns", ""}});
-    TKovGrid* bare = Find<TKovGrid>("G");
-    bare->SetAddCells(GridRow({"a", "b"}));
-    EXPECT_EQ(bare->RowCount, 0);
-    EXPECT_TRUE(bare->Cells.empty());
+    TKovGrid bare;
+    bare.SetAddCells(GridRow({"a", "b"}));
+    EXPECT_EQ(bare.RowCount, 0);
+    EXPECT_TRUE(bare.Cells.empty());
 }
 
 TEST_F(Grids, KeysKeepTheCursorOnTheDataRows) {
@@ -119,7 +120,9 @@ TEST_F(Grids, KeysKeepTheCursorOnTheDataRows) {
                 EXPECT_LE(grid->Position, last);
                 EXPECT_GE(grid->TopRow, 0);
                 EXPECT_LE(grid->TopRow, grid->Position);
-                if (rows > 0) EXPECT_LT(grid->Position, grid->TopRow + shown);
+                if (rows > 0) {
+                    EXPECT_LT(grid->Position, grid->TopRow + shown);
+                }
             };
             key(kKeyUp);
             EXPECT_EQ(At(*grid), std::make_pair(0, 0));
