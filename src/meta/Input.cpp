@@ -127,6 +127,10 @@ void TKovGameEngine::FormKeyDown(uint16_t key, uint32_t shift) {
     } else {
         if (DeveloperMode()) DeveloperKey(key, shift);
         if (InterfaceEngine) InterfaceEngine->DispatchKeyDown(key, ShiftState(shift));
+        // Ctrl and a letter also types its control character (Ctrl+A is 1, ... Ctrl+Z 26): the
+        // edits select, copy, paste and cut with them. The desktop sends no text for these.
+        if ((shift & ssCtrl) && !(shift & ssAlt) && key >= 'A' && key <= 'Z' && InterfaceEngine)
+            InterfaceEngine->DispatchKeyPress(static_cast<char16_t>(key - 'A' + 1));
     }
 }
 

@@ -86,6 +86,9 @@ class THeadlessPlatform final : public IKovPlatform {
     void MessageBox(const std::string& title, const std::string& text) override {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
+    std::string ClipboardText() override { return clipboard_; }
+    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+
     bool OpenLink(const std::string&, std::string& errorText) override {
         errorText = "no desktop in a headless run";
         return false;
@@ -102,6 +105,7 @@ class THeadlessPlatform final : public IKovPlatform {
     TPixelFormat format_;
     std::deque<TKovEvent> queue_;
     uint64_t presented_ = 0;
+    std::string clipboard_;
 };
 
 }  // namespace

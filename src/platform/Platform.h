@@ -47,16 +47,17 @@ enum class TKovEventKind : uint8_t {
     FocusGained,  // ... and got it back
     Repaint,      // the window must be shown again
     WindowMoved,
+    SetClipboard,  // a script puts Text on the clipboard, in turn with its other events
 };
 
 struct TKovEvent {
     TKovEventKind Kind = TKovEventKind::MouseMove;
     int32_t X = 0, Y = 0;  // logical 800 x 600 pixels (mouse), or the window position (moved)
     TKovMouseButton Button = TKovMouseButton::mbLeft;
-    uint32_t Shift = 0;      // TKovShiftState bits
+    uint32_t Shift = 0;      // TKovShiftState bits; ssDouble on the second press of a double click
     int32_t WheelDelta = 0;  // positive away from the user, 120 a notch
     uint16_t Key = vkNone;   // TKovKey
-    std::string Text;        // UTF-8 (text input)
+    std::string Text;        // UTF-8 (text input, clipboard)
 };
 
 // An 800 x 600 memory picture to show: 32 bits (blue, green, red, unused in memory order) or
@@ -110,6 +111,11 @@ class IKovPlatform {
 
     // A modal error box; headless it goes to standard error (the caller logs it).
     virtual void MessageBox(const std::string& title, const std::string& text) = 0;
+    // The desktop's clipboard as UTF-8 text ("" when it holds none); headless, one kept in
+    // memory.
+    virtual std::string ClipboardText() = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+
     // Hands a link to the desktop's opener. False with the reason when it cannot (headless
     // always: the caller writes the link to the log instead).
     virtual bool OpenLink(const std::string& link, std::string& errorText) = 0;

@@ -229,6 +229,19 @@ class TSdlPlatform final : public IKovPlatform {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
     }
+    std::string ClipboardText() override {
+        if (!SDL_HasClipboardText()) return {};
+        char* text = SDL_GetClipboardText();
+        if (!text) return {};
+        std::string copy(text);
+        SDL_free(text);
+        return copy;
+    }
+    void SetClipboardText(const std::string& text) override {
+        if (SDL_SetClipboardText(text.c_str()) != 0)
+            std::fprintf(stderr, "SDL_SetClipboardText: %s\n", SDL_GetError());
+    }
+
     bool OpenLink(const std::string& link, std::string& errorText) override {
         if (SDL_OpenURL(link.c_str()) == 0) return true;
         errorText = std::string("SDL_OpenURL: ") + SDL_GetError();
@@ -266,6 +279,10 @@ class TSdlPlatform final : public IKovPlatform {
                                                                     : TKovMouseButton::mbLeft;
                 out.Shift = ModifierBits(SDL_GetModState()) |
                             ButtonBits(SDL_GetMouseState(nullptr, nullptr));
+                // SDL counts the presses within the desktop's double-click time and distance.
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2 &&
+                    e.button.clicks % 2 == 0)
+                    out.Shift |= ssDouble;
                 lastMouse_ = {out.X, out.Y};
                 return true;
             case SDL_MOUSEWHEEL:

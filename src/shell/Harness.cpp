@@ -157,6 +157,9 @@ void TKovGameEngine::DispatchEvent(const TKovEvent& e) {
         case TKovEventKind::WindowMoved:
             WMMove();
             break;
+        case TKovEventKind::SetClipboard:
+            platform_.SetClipboardText(e.Text);
+            break;
     }
 }
 

@@ -33,6 +33,10 @@ void TKovGameEngine::CreateInterfaceEngine() {
         if (!FontEngine) FontEngine = std::make_unique<TKovFontEngine>();
         InterfaceEngine = std::make_unique<TKovInterfaceEngine>();
         InterfaceEngine->Fonts = FontEngine.get();
+        InterfaceEngine->ReadClipboard = [this] { return platform_.ClipboardText(); };
+        InterfaceEngine->WriteClipboard = [this](const std::string& text) {
+            platform_.SetClipboardText(text);
+        };
         RegisterInterfaceMethods();
     });
 }

@@ -164,6 +164,29 @@ TKovScript TKovScript::Parse(const std::string& text, const std::string& name) {
                     Mouse(TKovEventKind::MouseDown, mouse.X, mouse.Y, button, shift | held));
             if (op != "down")
                 c.Events.push_back(Mouse(TKovEventKind::MouseUp, mouse.X, mouse.Y, button, shift));
+        } else if (op == "dblclick") {
+            if (w.size() < 3) r.Fail("\"dblclick\" needs X and Y");
+            c.Op = TOp::Events;
+            mouse = {r.Coordinate(w[1], kScreenWidth), r.Coordinate(w[2], kScreenHeight)};
+            TKovMouseButton unused;
+            uint32_t shift;
+            ButtonAndModifiers(r, w, 3, false, unused, shift);
+            const TKovMouseButton left = TKovMouseButton::mbLeft;
+            c.Events.push_back(Mouse(TKovEventKind::MouseMove, mouse.X, mouse.Y, left, shift));
+            // Two clicks; the second press is the double click's, as the desktop marks it.
+            for (uint32_t twice : {0u, uint32_t{ssDouble}}) {
+                c.Events.push_back(Mouse(TKovEventKind::MouseDown, mouse.X, mouse.Y, left,
+                                         shift | ssLeft | twice));
+                c.Events.push_back(Mouse(TKovEventKind::MouseUp, mouse.X, mouse.Y, left, shift));
+            }
+        } else if (op == "clipboard") {
+            // Everything after the command word; nothing empties the clipboard.
+            size_t at = body.find("clipboard");
+            c.Op = TOp::Events;
+            TKovEvent e;
+            e.Kind = TKovEventKind::SetClipboard;
+            e.Text = std::string(TrimView(std::string_view(body).substr(at + 9)));
+            c.Events.push_back(e);
         } else if (op == "wheel") {
             need(1, 1);
             c.Op = TOp::Events;

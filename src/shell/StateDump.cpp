@@ -28,8 +28,8 @@ std::vector<std::string> LogTail(const std::string& path, size_t count) {
 }
 
 // The visible widgets of the open windows, top window first, each with its place on the screen
-// (left, top, width, height) and the caption, check mark and position it has: what a player
-// would read, and where a test outside the game would click.
+// (left, top, width, height) and the caption, check mark, position, focus and a grid's rows it
+// has: what a player would read, and where a test outside the game would click.
 nlohmann::json VisibleWidgets(const TKovInterfaceEngine& engine) {
     nlohmann::json widgets = nlohmann::json::array();
     auto property = [&](const TKovObject& widget, const char* prop) -> std::optional<std::string> {
@@ -52,6 +52,11 @@ nlohmann::json VisibleWidgets(const TKovInterfaceEngine& engine) {
             if (auto caption = property(*child, "Caption")) widget["caption"] = *caption;
             if (auto checked = property(*child, "Checked")) widget["checked"] = *checked;
             if (auto position = property(*child, "Position")) widget["position"] = *position;
+            // Edits and grids: the focus, and what a grid shows and has selected.
+            if (auto focused = property(*child, "Focused")) widget["focused"] = *focused;
+            if (auto top = property(*child, "TopRow")) widget["topRow"] = *top;
+            if (auto rows = property(*child, "RowCount")) widget["rowCount"] = *rows;
+            if (auto text = property(*child, "SelectedText")) widget["selectedText"] = *text;
             widgets.push_back(std::move(widget));
         }
     }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "render/KovGraphic.h"
+#include "ui/KovGrid.h"
 #include "ui/KovInterfaceEngine.h"
 #include "ui/KovLabel.h"
 
@@ -170,7 +171,7 @@ const TKovClassInfo& TKovSlider::StaticClass() {
         "TKovSlider", &TKovInterfaceObject::StaticClass(),
         []() -> std::unique_ptr<TKovObject> { return std::make_unique<TKovSlider>(); },
         {
-            KovProp::String<C>("LinkedObjectName", &C::LinkedObjectName),
+            KovProp::String<C>("LinkedObjectName", &C::LinkedObjectName, &C::SetLinkedObjectName),
             KovProp::Enum<C, TTrackBarOrientation>("Orientation", &C::Orientation,
                                                    &C::SetOrientation, kOrientationNames),
             KovProp::Int<C>("Position", &C::Position, &C::SetPosition),
@@ -208,6 +209,7 @@ void TKovSlider::SetPositionWide(int64_t value) {
     TKovInterfaceEngine* engine = InterfaceEngine();
     // Values read from the interface file are where the slider starts, no change to report.
     if (engine && engine->ReadState != kReadingState) engine->QueueScript(Name, OnChange);
+    if (TKovGrid* grid = LinkedGrid()) grid->SliderMoved(Position);
 }
 
 void TKovSlider::SetPosition(int32_t value) {
@@ -216,7 +218,22 @@ void TKovSlider::SetPosition(int32_t value) {
 
 void TKovSlider::SetMax(int32_t value) {
     MarkChanged();
-    Max = value;
+    const TKovGrid* grid = LinkedGrid();
+    Max = grid ? std::max(0, grid->DataRows() - 1) : value;
+}
+
+TKovGrid* TKovSlider::LinkedGrid() const {
+    if (!Engine || LinkedObjectName.empty()) return nullptr;
+    return dynamic_cast<TKovGrid*>(Engine->FindObject(LinkedObjectName));
+}
+
+void TKovSlider::SetLinkedObjectName(const std::string& value) {
+    MarkChanged();
+    LinkedObjectName = value;
+    if (TKovGrid* grid = LinkedGrid()) {
+        grid->LinkedObjectName = Name;
+        SetMax(0);
+    }
 }
 
 void TKovSlider::SetMin(int32_t value) {

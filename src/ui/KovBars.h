@@ -13,6 +13,7 @@
 
 #include "ui/KovInterface.h"
 
+class TKovGrid;
 class TKovLabel;
 
 class TKovProgressBar : public TKovInterfaceObject {
@@ -56,7 +57,7 @@ class TKovSlider : public TKovInterfaceObject {
     static const TKovClassInfo& StaticClass();
     const TKovClassInfo& ClassInfo() const override { return StaticClass(); }
 
-    std::string LinkedObjectName;  // stored: the link to a grid comes with grids
+    std::string LinkedObjectName;  // the grid the slider scrolls
     uint8_t Pressed = 0;           // the bar is being dragged
     uint8_t BarHover = 0;          // the pointer is over the slider
     TTrackBarOrientation Orientation = trHorizontal;
@@ -71,9 +72,13 @@ class TKovSlider : public TKovInterfaceObject {
     const std::unique_ptr<TKovLabel> UpButton, DownButton;
 
     // Position := value within Min .. Max; a real change queues OnChange (not while the
-    // interface file is being read) and marks the slider changed.
+    // interface file is being read), moves a linked grid and marks the slider changed.
     void SetPosition(int32_t value);
+    // With a linked grid Max follows the grid's last data row instead.
     void SetMax(int32_t value);
+    // Links the named grid both ways; Max follows its rows.
+    void SetLinkedObjectName(const std::string& value);
+    TKovGrid* LinkedGrid() const;
     void SetMin(int32_t value);
     void SetOrientation(TTrackBarOrientation value);
     void SetBarPicture(const std::string& value);

@@ -7,7 +7,9 @@
 #include "data/KovStrings.h"
 #include "render/KovGraphic.h"
 #include "ui/KovBars.h"
+#include "ui/KovEdit.h"
 #include "ui/KovForms.h"
+#include "ui/KovGrid.h"
 #include "ui/KovInterfaceEngine.h"
 #include "ui/KovLabel.h"
 
@@ -632,7 +634,9 @@ void RegisterInterfaceClasses() {
     reg.Register(TKovLabel::StaticClass());
     reg.Register(TKovCheckBox::StaticClass());
     reg.Register(TKovRadioButton::StaticClass());
+    reg.Register(TKovEdit::StaticClass());
     reg.Register(TKovSlider::StaticClass());
+    reg.Register(TKovGrid::StaticClass());
     reg.Register(TKovProgressBar::StaticClass());
     reg.Register(TKovMoving::StaticClass());
 }

@@ -84,6 +84,10 @@ class TKovInterfaceEngine : public TKovEngine {
     TKovMethodTable Methods;       // filled by the main form
     IKovGraphic* Graphic = nullptr;
     TKovFontEngine* Fonts = nullptr;  // where labels find their fonts
+    // The desktop's clipboard as UTF-8 text, for edits; the main form sets both. Without them a
+    // copy goes nowhere and a paste finds nothing.
+    std::function<std::string()> ReadClipboard;
+    std::function<void(const std::string&)> WriteClipboard;
     std::string InterfaceVersion;
     std::string VersionLine = "KovInterface XML file: -";
 

@@ -13,11 +13,12 @@ TEST_F(ObjectBase, ClassesAreRegisteredOnceInTheGamesOrder) {
     RegisterTestClasses();  // again: nothing changes
     std::vector<std::string> names;
     for (const TKovClassInfo* cls : TKovClassReg::Global().Classes()) names.push_back(cls->Name);
-    ASSERT_GE(names.size(), 10u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 10),
-              (std::vector<std::string>{"TKovObject", "TKovFont", "TKovForm", "TKovTabForm",
-                                        "TKovLabel", "TKovCheckBox", "TKovRadioButton",
-                                        "TKovSlider", "TKovProgressBar", "TKovMoving"}));
+    ASSERT_GE(names.size(), 12u);
+    EXPECT_EQ(
+        std::vector<std::string>(names.begin(), names.begin() + 12),
+        (std::vector<std::string>{"TKovObject", "TKovFont", "TKovForm", "TKovTabForm", "TKovLabel",
+                                  "TKovCheckBox", "TKovRadioButton", "TKovEdit", "TKovSlider",
+                                  "TKovGrid", "TKovProgressBar", "TKovMoving"}));
     // The abstract bases are not creatable.
     EXPECT_EQ(TKovClassReg::Global().FindClass("TKovInterfaceObject"), nullptr);
     EXPECT_EQ(TKovClassReg::Global().FindClass("tkovlabel"), nullptr);
