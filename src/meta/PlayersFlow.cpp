@@ -12,6 +12,7 @@
 #include "meta/files/PlayerName.h"
 #include "platform/SystemInfo.h"
 #include "shell/KovGameEngine.h"
+#include "ui/KovEdit.h"
 
 namespace {
 const std::string kPlayersGrid = "WChangePlayer_GPlayers";
@@ -191,7 +192,8 @@ bool TKovGameEngine::AddNewPlayer(const std::string& name) {
 void TKovGameEngine::SelectPlayer(const std::string& name) {
     KovGuard("Exception error in TKovGameEngine.SelectPlayer!", [&] {
         if (!Players) return;
-        if (Players->Select(name)) SavePlayersFile();
+        const int32_t before = Players->CurrentIndex();
+        if (Players->Select(name) && Players->CurrentIndex() != before) SavePlayersFile();
         CurrentPlayerName = Players->CurrentName();
         UpdateWelcome();
         LoadPlayer();
@@ -273,7 +275,8 @@ void TKovGameEngine::WChangePlayer_BDone_MouseUp() {
         const int32_t row = GridPosition(kPlayersGrid);
         if (row >= 0 && row < static_cast<int32_t>(PlayerRows.size())) {
             // The row's own player: a name written twice by hand selects the one shown.
-            if (Players->SelectRow(row)) SavePlayersFile();
+            const int32_t before = Players->CurrentIndex();
+            if (Players->SelectRow(row) && Players->CurrentIndex() != before) SavePlayersFile();
             CurrentPlayerName = Players->CurrentName();
             UpdateWelcome();
         } else {
@@ -305,8 +308,13 @@ void TKovGameEngine::WChangePlayer_BDelete_MouseUp() {
 
 void TKovGameEngine::WChangePlayer_BRename_MouseUp() {
     SetInterfaceProperty("WRenamePlayer_EPlayerName", "Caption", CurrentPlayerName);
-    SetInterfaceProperty("WRenamePlayer_EPlayerName", "SelectAll", "True");
-    SetInterfaceProperty("WRenamePlayer_EPlayerName", "Focused", "True");
+    // Typing replaces the old name at once.
+    if (auto* edit = InterfaceEngine ? dynamic_cast<TKovEdit*>(
+                                           InterfaceEngine->FindObject("WRenamePlayer_EPlayerName"))
+                                     : nullptr) {
+        edit->SelectAll();
+        edit->SetFocused(true);
+    }
 }
 
 void TKovGameEngine::WDelete_BOk_MouseUp() {

@@ -7,7 +7,9 @@
 #include "data/KovStrings.h"
 #include "render/KovFont.h"
 #include "shell/KovGameEngine.h"
+#include "ui/GridRow.h"
 #include "ui/KovForms.h"
+#include "ui/KovGrid.h"
 
 namespace {
 const std::string kInterfaceFile = "ZorvanOne.li";
@@ -156,4 +158,26 @@ bool TKovGameEngine::InterfaceDrawsTitle() const {
 std::vector<std::string> TKovGameEngine::InterfacePictureList() {
     return InterfaceEngine ? SplitCrLfList(InterfaceEngine->GetPictureList())
                            : std::vector<std::string>();
+}
+
+void TKovGameEngine::SetGridRows(const std::string& grid,
+                                 const std::vector<std::vector<std::string>>& rows,
+                                 int32_t position) {
+    auto* g =
+        InterfaceEngine ? dynamic_cast<TKovGrid*>(InterfaceEngine->FindObject(grid)) : nullptr;
+    if (!g) return;
+    g->Clear();
+    // Each text stays one cell, whatever it holds (a name with ';' or a quote).
+    std::string cells;
+    for (const std::vector<std::string>& row : rows) cells += GridRow(row);
+    if (!cells.empty()) g->SetAddCells(cells);
+    if (position >= 0) g->SetPosition(position);
+}
+
+int32_t TKovGameEngine::GridPosition(const std::string& grid) const {
+    const auto* g = InterfaceEngine
+                        ? dynamic_cast<const TKovGrid*>(InterfaceEngine->FindObject(grid))
+                        : nullptr;
+    if (!g || g->DataRows() == 0) return -1;
+    return g->Position;
 }

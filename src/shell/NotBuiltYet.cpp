@@ -8,12 +8,6 @@ void TKovGameEngine::ReadLanguageSettings() {}
 // Level load and placement: hint balloons (interface).
 void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 // Presentation and meta-game.
-// The grids (edit fields and grids).
-void TKovGameEngine::SetGridRows(const std::string&, const std::vector<std::vector<std::string>>&,
-                                 int32_t) {}
-int32_t TKovGameEngine::GridPosition(const std::string&) const {
-    return -1;
-}
 // Language, options and display.
 void TKovGameEngine::ChangewindowMode() {}
 void TKovGameEngine::StopDemo() {}

@@ -13,24 +13,38 @@
 #include "shell/KovGameEngine.h"
 #include "support/EngineTest.h"
 #include "support/Files.h"
+#include "ui/KovGrid.h"
 
 namespace {
 
 using TWindows = std::vector<std::string>;  // top first
 
-// A window and its widgets: (class, name) pairs.
-std::string Window(const std::string& name,
-                   const std::vector<std::pair<std::string, std::string>>& widgets) {
-    std::string text =
-        "<o c=\"TKovForm\"><p n=\"ParentName\">Screen</p><p n=\"Name\">" + name + "</p></o>";
-    for (const auto& [kind, widget] : widgets)
-        text += "<o c=\"" + kind + "\"><p n=\"ParentName\">" + name + "</p><p n=\"Name\">" + name +
-                "_" + widget + "</p></o>";
+struct TWidget {
+    std::string Class, Name;
+    std::string Properties = {};  // more <p> elements
+};
+
+// A window and its widgets.
+std::string Window(const std::string& name, const std::vector<TWidget>& widgets) {
+    std::string text = "<o c=\"TKovForm\"><p n=\"ParentName\">Screen</p><p n=\"Name\">" + name +
+                       "</p><p n=\"Width\">400</p><p n=\"Height\">300</p></o>";
+    for (const TWidget& w : widgets)
+        text += "<o c=\"" + w.Class + "\"><p n=\"ParentName\">" + name + "</p><p n=\"Name\">" +
+                name + "_" + w.Name + "</p>" + w.Properties + "</o>";
     return text;
 }
 
+// A grid of ten rows of 20 pixels with one column per width.
+std::string GridProperties(const std::vector<int>& widths) {
+    std::string columns;
+    for (int width : widths) columns += "Width=\"" + std::to_string(width) + "\";";
+    return "<p n=\"Width\">360</p><p n=\"Height\">200</p><p n=\"RowsHeight\">20</p>"
+           "<p n=\"AddColumns\">" +
+           columns + "</p>";
+}
+
 std::string PlayersInterface() {
-    const std::string edit = "TKovLabel", grid = "TKovLabel", label = "TKovLabel";
+    const std::string edit = "TKovEdit", label = "TKovLabel";
     return "<KovInterface Version=\"1.0\">" + Window("WTitle", {{label, "LWelcome"}}) +
            "<o c=\"TKovForm\"><p n=\"ParentName\">Screen</p><p n=\"Name\">WResource</p></o>"
            "<o c=\"TKovLabel\"><p n=\"ParentName\">WResource</p><p n=\"Name\">WResource_LWelcome"
@@ -38,13 +52,14 @@ std::string PlayersInterface() {
            Window("WYourName", {{edit, "EYourName"}}) +
            Window("WNewPlayer", {{edit, "ENewPlayer"}}) +
            Window("WRenamePlayer", {{edit, "EPlayerName"}}) +
-           Window("WChangePlayer", {{grid, "GPlayers"},
+           Window("WChangePlayer", {{"TKovGrid", "GPlayers", GridProperties({200})},
                                     {label, "LScoreCount"},
                                     {label, "LLevelCount"},
                                     {"TKovTabForm", "TFNormal"},
                                     {"TKovTabForm", "TFNoLose"}}) +
            Window("WDelete", {}) + Window("WPlayerExist", {}) + Window("WPlayersFileBad", {}) +
-           Window("WHighScores", {{grid, "GHighScores"}}) + Window("WClearHighScores", {}) +
+           Window("WHighScores", {{"TKovGrid", "GHighScores", GridProperties({40, 200, 100})}}) +
+           Window("WClearHighScores", {}) +
            Window("WGame", {{label, "LScoreCount"}, {label, "LLevelCount"}}) + "</KovInterface>";
 }
 
@@ -306,6 +321,87 @@ TEST_F(PlayersFlow, ClearingAsksOnlyForATableWithEntriesAndDeletesTheFile) {
     engine_.WClearHighScores_BOk_MouseUp();
     EXPECT_TRUE(engine_.HighScores.Entries().empty());
     EXPECT_FALSE(std::filesystem::exists(HighScoresPath()));
+}
+
+// The change-player window over the title, its grid filled.
+const char* kThreePlayers =
+    "<PlayersListXML CurrentPlayer=\"1\">"
+    "<Player Name=\"Anna\"><CurrentState><CurrentScene>4</CurrentScene>"
+    "<CurrentLevel>2</CurrentLevel><CurrentScore>5120</CurrentScore></CurrentState></Player>"
+    "<Player Name=\"\"/>"
+    "<Player Name=\"Ben\"><CurrentState><CurrentScene>2</CurrentScene>"
+    "<CurrentLevel>1</CurrentLevel><CurrentScore>900</CurrentScore></CurrentState></Player>"
+    "<Player Name=\"Cleo\"/>"
+    "</PlayersListXML>";
+
+TEST_F(PlayersFlow, TheGridsRowsAreThePlayersWithANameAndChoosingOneLoadsItsGame) {
+    WritePlayers(kThreePlayers);
+    StartGame();
+    ASSERT_EQ(engine_.CurrentPlayerName, "Anna");
+    engine_.ShowInterfaceWindow("WChangePlayer");
+    engine_.WTitle_BChangePlayer_MouseUp();
+    // The nameless entry has no row: Ben is the second row, though the file's third player.
+    EXPECT_EQ(engine_.GetInterfaceProperty("WChangePlayer_GPlayers", "RowCount"), "3");
+    EXPECT_EQ(engine_.GridPosition("WChangePlayer_GPlayers"), 0);
+    engine_.SetInterfaceProperty("WChangePlayer_GPlayers", "Position", "1");
+    engine_.WChangePlayer_BDone_MouseUp();
+    EXPECT_EQ(engine_.CurrentPlayerName, "Ben");
+    EXPECT_EQ(engine_.Game.Scene, 2);
+    EXPECT_EQ(engine_.Game.Score, 900);
+    EXPECT_EQ(Caption("WChangePlayer_LLevelCount"), "2 - 2");
+    EXPECT_EQ(ReadPlayers().CurrentName(), "Ben");
+    // Cancel goes back to the player the window opened with.
+    engine_.WChangePlayer_BCancel_MouseUp();
+    EXPECT_EQ(engine_.CurrentPlayerName, "Anna");
+    EXPECT_EQ(engine_.Game.Score, 5120);
+}
+
+TEST_F(PlayersFlow, DeletingTheCurrentPlayerGoesOnWithTheFirstOneAndItsOwnGame) {
+    WritePlayers(kThreePlayers);
+    StartGame();
+    engine_.ShowInterfaceWindow("WChangePlayer");
+    engine_.WTitle_BChangePlayer_MouseUp();
+    // Anna, the current one, selected and deleted.
+    engine_.WChangePlayer_BDelete_MouseUp();
+    ASSERT_EQ(Windows(), (TWindows{"WDelete", "WChangePlayer", "WTitle"}));
+    engine_.WDelete_BOk_MouseUp();
+    EXPECT_EQ(Windows(), (TWindows{"WChangePlayer", "WTitle"}));
+    EXPECT_EQ(engine_.CurrentPlayerName, "Ben");
+    // Ben's own game, not Anna's, is the one that goes on and would be saved.
+    EXPECT_EQ(engine_.Game.Scene, 2);
+    EXPECT_EQ(engine_.Game.Score, 900);
+    EXPECT_EQ(engine_.GetInterfaceProperty("WChangePlayer_GPlayers", "RowCount"), "2");
+    const TKovPlayers players = ReadPlayers();
+    EXPECT_EQ(players.Find("Anna"), -1);
+    EXPECT_EQ(players.CurrentName(), "Ben");
+
+    // The last players deleted: the title asks for a name, and no game is carried over.
+    for (int i = 0; i < 2; ++i) {
+        engine_.ShowInterfaceWindow("WDelete");
+        engine_.WDelete_BOk_MouseUp();
+    }
+    EXPECT_EQ(Windows(), (TWindows{"WYourName", "WTitle"}));
+    EXPECT_EQ(engine_.CurrentPlayerName, "");
+    EXPECT_EQ(engine_.Game.Scene, 1);
+    EXPECT_EQ(engine_.Game.Score, 0);
+}
+
+TEST_F(PlayersFlow, TheHighScoreGridShowsPlaceNameAndScoreInCellsOfTheirOwn) {
+    TKovHighScores table;
+    table.Add("Zoe; the 2nd", 8000);
+    table.Add("Yan", 100);
+    ASSERT_TRUE(table.Save(HighScoresPath()));
+    engine_.ShowInterfaceWindow("WHighScores");
+    engine_.WTitle_BHighScores_MouseUp();
+    EXPECT_EQ(engine_.GetInterfaceProperty("WHighScores_GHighScores", "RowCount"), "2");
+    // The place, the name (cleaned of the item separator) and the score, each a cell.
+    const auto* grid = dynamic_cast<const TKovGrid*>(
+        engine_.InterfaceEngine->FindObject("WHighScores_GHighScores"));
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::u16string> cells;
+    for (const TCell& cell : grid->Cells) cells.push_back(cell.Text);
+    EXPECT_EQ(cells,
+              (std::vector<std::u16string>{u"1", u"Zoe the 2nd", u"8000", u"2", u"Yan", u"100"}));
 }
 
 }  // namespace
