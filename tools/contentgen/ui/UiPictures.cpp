@@ -605,7 +605,7 @@ const std::vector<Picture>& Pictures() {
         {"ThinkFrame.png", 300, 140, [](cairo_t* cr) { PaintThinkFrame(cr, 300, 140); }},
         {"ThinkArrow.png", 40, 34, [](cairo_t* cr) { PaintThinkArrow(cr, 40, 34); }},
         {"EditField.png", 280, 36, [](cairo_t* cr) { PaintEditField(cr, 280, 36); }},
-        {"EditCaret.png", 2, 22, [](cairo_t* cr) { PaintCaret(cr, 2, 22); }},
+        {"EditCaret.png", 2, 18, [](cairo_t* cr) { PaintCaret(cr, 2, 18); }},
         {"GridWell.png", 220, 184, [](cairo_t* cr) { PaintGridWell(cr, 220, 184); }},
         {"GridWellWide.png", 360, 184, [](cairo_t* cr) { PaintGridWell(cr, 360, 184); }},
         {"GridCursor.png", 212, 20, [](cairo_t* cr) { PaintGridCursor(cr, 212, 20); }},
