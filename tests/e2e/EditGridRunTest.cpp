@@ -1,7 +1,8 @@
 // A name field and a list of 30 players in the running game, headless: a name typed with text,
 // edited with keys and pasted with the clipboard (filtered as typed: the quote and ";" stay
 // out); cut and pasted back through the platform's clipboard; the list scrolled by the wheel,
-// its slider and the keys; a double click on a row runs the list's OnDblClick.
+// its slider and the keys; a double click on a row runs the list's OnDblClick. (The events of a
+// script line reach the game after the line: a frame passes before each state.)
 #include <string>
 
 #include "EditGridRun.h"
@@ -11,57 +12,34 @@ namespace {
 using nlohmann::json;
 
 TEST_F(EditGridRun, ANameIsTypedEditedAndPastedAndTheListScrollsByWheelSliderAndKeys) {
-    ASSERT_EQ(Run("frames 3\n"
-                  "screenshot " +
-                  Path("before.png") +
-                  "\n"
-                  "click 100 52\n"
-                  "text Anna Maria\n"
-                  "key Backspace\n"
-                  "key Home\n"
-                  "key Delete\n"
-                  "text Ж\n"
-                  "key End\n"
-                  "clipboard -Lee\"O;\n"
-                  "key V ctrl\n"
-                  "frames 2\n"
-                  "state " +
-                  Path("typed.json") +
-                  "\n"
-                  "screenshot " +
-                  Path("typed.png") +
-                  "\n"
-                  "key A ctrl\n"
-                  "key C ctrl\n"
-                  "key X ctrl\n"
-                  "state " +
-                  Path("cut.json") +
-                  "\n"
-                  "key V ctrl\n"
-                  "state " +
-                  Path("pasted.json") +
-                  "\n"
-                  "click 100 150\n"
-                  "wheel -120\n"
-                  "wheel -120\n"
-                  "wheel -120\n"
-                  "state " +
-                  Path("wheel.json") +
-                  "\n"
-                  "click 400 322\n"
-                  "state " +
-                  Path("slider.json") +
-                  "\n"
-                  "key End\n"
-                  "state " +
-                  Path("end.json") +
-                  "\n"
-                  "dblclick 100 130\n"
-                  "frames 2\n"
-                  "state " +
-                  Path("double.json") + "\n"),
-              0)
-        << ReadFile(Path("stderr.txt"));
+    // A state (or a screenshot) after a frame has handled the events before it.
+    auto state = [this](const std::string& name) {
+        return "frames 2\nstate " + Path(name + ".json") + "\n";
+    };
+    const std::string script = "frames 3\nscreenshot " + Path("before.png") +
+                               "\n"
+                               "click 100 52\n"
+                               "text Anna Maria\n"
+                               "key Backspace\n"
+                               "key Home\n"
+                               "key Delete\n"
+                               "text Ж\n"
+                               "key End\n"
+                               "clipboard -Lee\"O;\n"
+                               "key V ctrl\n" +
+                               state("typed") + "screenshot " + Path("typed.png") +
+                               "\n"
+                               "key A ctrl\n"
+                               "key C ctrl\n"
+                               "key X ctrl\n" +
+                               state("cut") + "key V ctrl\n" + state("pasted") +
+                               "click 100 150\n"
+                               "wheel -120\n"
+                               "wheel -120\n"
+                               "wheel -120\n" +
+                               state("wheel") + "click 400 322\n" + state("slider") + "key End\n" +
+                               state("end") + "dblclick 100 130\n" + state("double");
+    ASSERT_EQ(Run(script), 0) << ReadFile(Path("stderr.txt"));
     const std::string name = "WTitle_EName", list = "WTitle_GPlayers";
     const json typed = State("typed.json");
     ASSERT_FALSE(Widget(typed, name).is_null()) << typed["widgets"].dump();
@@ -106,8 +84,9 @@ TEST_F(EditGridRun, ANameIsTypedEditedAndPastedAndTheListScrollsByWheelSliderAnd
 }
 
 TEST_F(EditGridRun, AnEmptyClipboardPastesNothing) {
-    ASSERT_EQ(
-        Run("click 100 52\ntext Bo\nclipboard\nkey V ctrl\nstate " + Path("empty.json") + "\n"), 0)
+    ASSERT_EQ(Run("click 100 52\ntext Bo\nclipboard\nkey V ctrl\nframes 2\nstate " +
+                  Path("empty.json") + "\n"),
+              0)
         << ReadFile(Path("stderr.txt"));
     EXPECT_EQ(Widget(State("empty.json"), "WTitle_EName")["caption"], "Bo");
 }
