@@ -238,7 +238,10 @@ void TKovGameEngine::UpdateWelcome() {
         return;
     SetInterfaceProperty(
         "WTitle_LWelcome", "Caption",
-        GetInterfaceProperty("WResource_LWelcome", "Caption") + " " + CurrentPlayerName);
+        // Nobody to greet while the game asks for a name.
+        CurrentPlayerName.empty()
+            ? std::string()
+            : GetInterfaceProperty("WResource_LWelcome", "Caption") + " " + CurrentPlayerName);
 }
 
 void TKovGameEngine::SavePlayerState() {

@@ -156,7 +156,7 @@ TEST_F(PlayersFlow, StartUpTakesTheFilesCurrentPlayerOrAsksForAName) {
         EXPECT_EQ(engine_.Game.Scene, c.scene);
         EXPECT_EQ(engine_.Game.LevelIndex, c.levelIndex);
         EXPECT_EQ(engine_.Game.Score, c.score);
-        EXPECT_EQ(Caption("WTitle_LWelcome"), "Welcome, " + c.current);
+        EXPECT_EQ(Caption("WTitle_LWelcome"), c.current.empty() ? "" : "Welcome, " + c.current);
     }
     EXPECT_EQ(Caption("WGame_LLevelCount"), "1 - 1");
 }
