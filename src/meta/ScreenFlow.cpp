@@ -222,6 +222,8 @@ void TKovGameEngine::WLevelComplete_BOk_MouseUp() {
         LoadCatSurfaces();
         SetInterfaceProperty("WGameComplete_LYourScoreCount", "Caption",
                              std::to_string(Game.Score));
+        // The player's own name is offered for the high scores.
+        SetInterfaceProperty("WGameComplete_EName", "Caption", CurrentPlayerName);
         HideAllInterfaceWindows();
         ShowInterfaceWindow("WGameComplete");
     });
