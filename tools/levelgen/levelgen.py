@@ -208,7 +208,10 @@ STRAIGHTS = ["14", "25", "36"]
 BENDS = ["12", "23", "34", "45", "56", "16"]
 WIDE = ["13", "24", "35", "46", "15", "26"]
 TRIPLES = ["135", "246", "124", "245", "236", "136"]
-CROSSES = ["CrossRing", "CrossArch", "CrossHook", "CrossWave", "CrossSnake", "CrossSnakeMirror"]
+# The four-field pieces and the level (scene, index from 0) from which each is dealt; the cat's
+# comments (content/comments/Comments.txt) announce each.
+CROSSES = [("CrossRing", (3, 0)), ("CrossHook", (7, 0)), ("CrossArch", (8, 3)),
+           ("CrossWave", (10, 2)), ("CrossSnake", (11, 0)), ("CrossSnakeMirror", (11, 3))]
 BONUS_SETS = [("Flake",), ("Flake", "Sun"), ("Sun", "Water"), ("Flake", "Water"),
               ("Sun", "Boom"), ("Flake", "Sun", "Water"), ("Water", "Boom"),
               ("Flake", "Sun", "Water", "Boom")]
@@ -234,8 +237,8 @@ def weights(scene, index):
     if scene >= 4:
         for t in TRIPLES[: min(6, 2 + (scene - 4) // 2)]:
             w[t] = 1
-    if scene >= 3:
-        for t in CROSSES[: min(6, 1 + (scene - 3) // 2 + (1 if index >= 3 else 0))]:
+    for t, since in CROSSES:
+        if (scene, index) >= since:
             w[t] = 1 if scene < 9 else 2
     w["Star"] = 1
     if p >= 0.6:
@@ -292,7 +295,7 @@ def level_xml(scene, index, row):
     L.append('<!-- Scene %d, level %d: %s. Written by tools/levelgen/levelgen.py. -->'
              % (scene, index + 1, shape))
     L.append('<ZorvanTrip_Level NewFishkaPeriod="%d" DropSectionRegeneration="%d" PlayMusic="%s">'
-             % (period(scene, index), 3000 if scene < 7 else 3500, music(scene, index)))
+             % (period(scene, index), 3000 if (scene, index) < (7, 1) else 3500, music(scene, index)))
     L.append('  <BackPicture x="%d">Scene%d.jpg</BackPicture>' % (x, scene))
     L.append('  <CatPoint x="%d" y="440"/>' % (70 + x))
     L.append('  <PictureMap>')
