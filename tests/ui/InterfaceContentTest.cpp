@@ -1,4 +1,4 @@
-// The game's interface file as the content holds it, read by the real loader: it loads without a
+// The game's interface file as the build packs it, read by the real loader: it loads without a
 // fault, has the windows the game opens so far, and its buttons' scripts open and close them.
 #include <gtest/gtest.h>
 
@@ -11,8 +11,7 @@
 
 namespace {
 
-const std::filesystem::path kFile = std::filesystem::path(ZV_TEST_DATA_DIR) / ".." / ".." /
-                                    "content" / "archive" / "interface" / "ZorvanOne.li";
+const std::filesystem::path kFile = ZV_INTERFACE_FILE;
 
 std::string ReadText(const std::filesystem::path& path) {
     return ReadWholeFile(path);
