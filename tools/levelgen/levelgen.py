@@ -129,9 +129,7 @@ SHAPES = {"tower": tower, "pyramid": pyramid, "wall": wall, "house": house, "gat
           "ring": ring, "steps": steps, "twin": twin}
 
 # ---- the trip ----------------------------------------------------------------------------------
-# One row a level: scene, shape, layers, its size argument, the middle column and lowest half-row
-# on the screen, the scene picture's x, block pictures (ground layers, top layers).
-
+# The block pictures of each scene: the lower layers', the top layer's.
 BLOCKS = {
     1: ("BlockStone.png", "BlockWood.png"), 2: ("BlockBrick.png", "BlockStone.png"),
     3: ("BlockWood.png", "BlockBrick.png"), 4: ("BlockStone.png", "BlockMoss.png"),
@@ -141,66 +139,74 @@ BLOCKS = {
     11: ("BlockSand.png", "BlockWood.png"), 12: ("BlockStone.png", "BlockBrick.png"),
 }
 
-# (shape, layers, size keyword args, cc, kb, x)
+# Where the five buildings of a scene stand on its panorama: the x of the building's middle on
+# the scene picture and the lowest half-row of its ground layer on the screen. The first, third
+# and fifth stand in front on the ground, the second and fourth a little behind; the stack at the
+# lower right of the play window keeps the buildings at the right of a scene further back.
+SLOTS = [(230, 20), (420, 17), (600, 20), (770, 17), (930, 16)]
+# Scene 1's first three levels (the tutorial's) stand at the left; its two others to the right.
+SCENE1_SLOTS = {3: (660, 20), 4: (900, 16)}
+
+# One row a level: shape, layers, size keyword arguments.
 TRIP = {
     1: [None, None, None,
-        ("house", 3, dict(half=2, rows=4), 9, 18, 300),
-        ("tower", 3, dict(rows=4), 9, 18, 410)],
-    2: [("wall", 2, dict(half=3, rows=3), 7, 18, 0),
-        ("tower", 3, dict(rows=4), 9, 18, 120),
-        ("house", 3, dict(half=2, rows=4), 8, 18, 200),
-        ("steps", 3, dict(width=6, rows=3), 9, 18, 300),
-        ("tower", 4, dict(rows=5), 10, 17, 410)],
-    3: [("house", 3, dict(half=3, rows=4), 7, 18, 0),
-        ("wall", 3, dict(half=3, rows=3), 9, 18, 110),
-        ("house", 3, dict(half=2, rows=5), 9, 18, 220),
-        ("gate", 3, dict(gap=2, rows=4), 9, 17, 320),
-        ("house", 4, dict(half=3, rows=5), 10, 17, 410)],
-    4: [("tower", 4, dict(rows=5), 6, 18, 0),
-        ("steps", 3, dict(width=7, rows=4), 9, 18, 100),
-        ("pyramid", 3, dict(half=3, rows=6), 9, 18, 210),
-        ("wall", 3, dict(half=4, rows=3), 9, 17, 310),
-        ("tower", 4, dict(rows=6), 11, 16, 410)],
-    5: [("pyramid", 3, dict(half=3, rows=6), 7, 18, 0),
-        ("pyramid", 4, dict(half=3, rows=7), 9, 18, 150),
-        ("steps", 4, dict(width=8, rows=4), 9, 18, 250),
-        ("ring", 3, dict(half=3, rows=7), 9, 18, 330),
-        ("pyramid", 4, dict(half=4, rows=7), 10, 17, 410)],
-    6: [("house", 3, dict(half=3, rows=5), 7, 18, 0),
-        ("ring", 3, dict(half=3, rows=7), 9, 18, 110),
-        ("twin", 3, dict(rows=5), 9, 18, 210),
-        ("house", 4, dict(half=3, rows=6), 9, 18, 310),
-        ("wall", 4, dict(half=4, rows=4), 10, 17, 410)],
-    7: [("wall", 3, dict(half=4, rows=3), 8, 18, 0),
-        ("gate", 4, dict(gap=2, rows=4), 9, 18, 110),
-        ("steps", 4, dict(width=8, rows=4), 9, 18, 210),
-        ("tower", 5, dict(rows=5), 9, 18, 310),
-        ("wall", 4, dict(half=4, rows=4), 10, 17, 410)],
-    8: [("pyramid", 4, dict(half=3, rows=7), 7, 18, 0),
-        ("tower", 5, dict(rows=6), 9, 18, 110),
-        ("ring", 4, dict(half=3, rows=7), 9, 18, 210),
-        ("house", 4, dict(half=3, rows=6), 9, 18, 310),
-        ("twin", 4, dict(rows=6), 10, 17, 410)],
-    9: [("gate", 4, dict(gap=2, rows=5), 8, 18, 0),
-        ("pyramid", 4, dict(half=4, rows=7), 9, 18, 110),
-        ("twin", 4, dict(rows=6), 9, 18, 210),
-        ("gate", 5, dict(gap=3, rows=4), 9, 18, 310),
-        ("ring", 4, dict(half=4, rows=6), 10, 17, 410)],
-    10: [("house", 4, dict(half=3, rows=6), 7, 18, 0),
-         ("tower", 5, dict(rows=7), 9, 18, 110),
-         ("wall", 4, dict(half=4, rows=4), 9, 18, 210),
-         ("house", 5, dict(half=3, rows=6), 9, 18, 310),
-         ("tower", 5, dict(rows=7), 11, 16, 410)],
-    11: [("steps", 4, dict(width=9, rows=5), 8, 18, 0),
-         ("ring", 4, dict(half=3, rows=7), 9, 18, 110),
-         ("pyramid", 5, dict(half=4, rows=8), 9, 18, 210),
-         ("twin", 5, dict(rows=6), 9, 18, 310),
-         ("gate", 5, dict(gap=3, rows=5), 10, 17, 410)],
-    12: [("wall", 5, dict(half=4, rows=4), 8, 18, 0),
-         ("tower", 5, dict(rows=8), 9, 18, 110),
-         ("ring", 5, dict(half=3, rows=8), 9, 18, 210),
-         ("house", 5, dict(half=3, rows=7), 9, 18, 310),
-         ("pyramid", 5, dict(half=4, rows=9), 10, 17, 410)],
+        ("house", 3, dict(half=2, rows=4)),
+        ("tower", 3, dict(rows=4))],
+    2: [("wall", 2, dict(half=2, rows=4)),
+        ("tower", 3, dict(rows=4)),
+        ("house", 3, dict(half=2, rows=4)),
+        ("steps", 3, dict(width=5, rows=4)),
+        ("tower", 4, dict(rows=5))],
+    3: [("house", 3, dict(half=2, rows=5)),
+        ("wall", 3, dict(half=2, rows=4)),
+        ("house", 3, dict(half=2, rows=6)),
+        ("gate", 3, dict(gap=1, rows=4)),
+        ("house", 4, dict(half=2, rows=6))],
+    4: [("tower", 4, dict(rows=5)),
+        ("steps", 3, dict(width=5, rows=6)),
+        ("pyramid", 3, dict(half=2, rows=7)),
+        ("wall", 3, dict(half=2, rows=6)),
+        ("tower", 4, dict(rows=7))],
+    5: [("pyramid", 3, dict(half=2, rows=7)),
+        ("pyramid", 4, dict(half=2, rows=8)),
+        ("steps", 4, dict(width=5, rows=7)),
+        ("ring", 3, dict(half=2, rows=8)),
+        ("pyramid", 4, dict(half=2, rows=9))],
+    6: [("house", 3, dict(half=2, rows=7)),
+        ("ring", 3, dict(half=2, rows=8)),
+        ("twin", 3, dict(rows=6)),
+        ("house", 4, dict(half=2, rows=8)),
+        ("wall", 4, dict(half=2, rows=7))],
+    7: [("wall", 3, dict(half=2, rows=7)),
+        ("gate", 4, dict(gap=1, rows=6)),
+        ("steps", 4, dict(width=5, rows=8)),
+        ("tower", 5, dict(rows=7)),
+        ("wall", 4, dict(half=2, rows=8))],
+    8: [("pyramid", 4, dict(half=2, rows=9)),
+        ("tower", 5, dict(rows=8)),
+        ("ring", 4, dict(half=2, rows=9)),
+        ("house", 4, dict(half=2, rows=9)),
+        ("twin", 4, dict(rows=7))],
+    9: [("gate", 4, dict(gap=1, rows=7)),
+        ("pyramid", 4, dict(half=2, rows=10)),
+        ("twin", 4, dict(rows=8)),
+        ("gate", 5, dict(gap=1, rows=7)),
+        ("ring", 4, dict(half=2, rows=10))],
+    10: [("house", 4, dict(half=2, rows=9)),
+         ("tower", 5, dict(rows=9)),
+         ("wall", 4, dict(half=2, rows=9)),
+         ("house", 5, dict(half=2, rows=9)),
+         ("tower", 5, dict(rows=9))],
+    11: [("steps", 4, dict(width=5, rows=10)),
+         ("ring", 4, dict(half=2, rows=10)),
+         ("pyramid", 5, dict(half=2, rows=10)),
+         ("twin", 5, dict(rows=8)),
+         ("gate", 5, dict(gap=1, rows=8))],
+    12: [("wall", 5, dict(half=2, rows=9)),
+         ("tower", 5, dict(rows=10)),
+         ("ring", 5, dict(half=2, rows=10)),
+         ("house", 5, dict(half=2, rows=10)),
+         ("pyramid", 5, dict(half=2, rows=11))],
 }
 
 SINGLES = ["1", "2", "3", "4", "5", "6"]
@@ -268,16 +274,33 @@ def music(scene, index):
     return "Level%d.mo3" % (1 + (scene + index) % 4)
 
 
+def target_fields(scene, index):
+    """The size of a level's building in fields: about 20 in scene 2, growing to about 90 at the
+    end of the trip (scene 1 keeps its small ones)."""
+    if scene == 1:
+        return 20
+    return 20 + 70.0 * ((scene - 2) * 5 + index) / 54.0
+
+
 def fit(scene, index, row):
-    """The building of a row, moved left or up by the least that keeps it clear of the cat, the
-    stack and the top of the play area (moving left, the scene picture moves along, so the
-    building keeps its place on the scene while the picture can)."""
-    shape, levels, kw, cc, kb, x = row
-    for dk in range(0, 7):
-        for dc in range(0, 5):
-            layers = SHAPES[shape](cc - dc, kb - dk, levels, **kw)
-            if not outside(layers):
-                return layers, min(410, x + 40 * dc)
+    """The building of a row at its place on the scene, moved up or left by the least that keeps
+    it clear of the cat, the stack and the top of the play area (moving left, the scene picture
+    moves along, so the building keeps its place on the scene while the picture can)."""
+    shape, levels, kw = row
+    X, kb = SCENE1_SLOTS[index] if scene == 1 else SLOTS[index]
+    # The play window shows 790 pixels of the 1200 of the scene picture.
+    x = max(0, min(410, X - 330))
+    cc = int(round((X - x - 13) / 40.0))
+    # The depth (half-rows) that brings the building nearest the size the trip wants here.
+    want = target_fields(scene, index)
+    depths = sorted(range(3, 13), key=lambda r: abs(
+        sum(len(l) for l in SHAPES[shape](cc, kb, levels, **dict(kw, rows=r))) - want))
+    for rows in depths:
+        for dk in range(0, 7):
+            for dc in (0, 1, -1, 2, -2, 3, 4):
+                layers = SHAPES[shape](cc - dc, kb - dk, levels, **dict(kw, rows=rows))
+                if not outside(layers):
+                    return layers, max(0, min(410, x + 40 * dc))
     raise SystemExit("Level%d_%d: %s finds no place: %s" % (scene, index + 1, shape,
                                                            outside(SHAPES[shape](cc, kb, levels, **kw))))
 
@@ -335,7 +358,7 @@ def outside(layers):
         for (c, k) in cells:
             x, y = centre(c, k)
             y -= 25 * a
-            if x < 150 or x > 620 or y < 90 or (a == 0 and y > 450) or x + y > 990:
+            if x < 150 or x > 640 or y < 90 or (a == 0 and y > 470) or x + y > 1000:
                 return "field (%d, %d) of layer %d lies at (%d, %d)" % (c, k, a, x, y)
     return ""
 
