@@ -369,11 +369,19 @@ SPOTS = [(112, 508), (206, 420), (148, 318), (236, 222), (360, 160), (468, 232),
          (452, 436), (590, 512), (704, 430), (694, 300), (640, 150)]
 
 
+def route():
+    """The points the map's route runs through: the spots, then three quarters of the last leg
+    further on (tools/contentgen/scenery/MapAndBlocks.cpp paints the same)."""
+    (ax, ay), (bx, by) = SPOTS[-2], SPOTS[-1]
+    return SPOTS + [(bx + (bx - ax) * 0.75, by + (by - ay) * 0.75)]
+
+
 def route_points():
-    """The route the map paints (a smooth curve through the spots), sampled finely, and on past
-    the last spot along its last direction."""
-    n = len(SPOTS)
-    at = lambda i: SPOTS[max(0, min(n - 1, i))]
+    """The route the map paints (a smooth curve through the route's points), sampled finely;
+    each sample with the number of the leg it lies on."""
+    points = route()
+    n = len(points)
+    at = lambda i: points[max(0, min(n - 1, i))]
     pts = []
     for i in range(n - 1):
         p0, p1, p2, p3 = at(i - 1), at(i), at(i + 1), at(i + 2)
@@ -391,21 +399,16 @@ def route_points():
 def path_points(counts):
     pts = route_points()
     out = []
+    points = route()
     for scene, count in enumerate(counts):
-        if scene < len(SPOTS) - 1:
-            seg = [(x, y) for (x, y, i) in pts if i == scene]
-            seg.append(SPOTS[scene + 1])
-        else:
-            # Past the last spot, along the route's last direction.
-            (x0, y0), (x1, y1) = SPOTS[-2], SPOTS[-1]
-            d = math.hypot(x1 - x0, y1 - y0)
-            seg = [(x1 + (x1 - x0) * s / d, y1 + (y1 - y0) * s / d) for s in range(0, 120)]
-        # Arc length along the piece of route, from the edge of this spot to near the next.
+        seg = [(x, y) for (x, y, i) in pts if i == scene]
+        seg.append(points[scene + 1])
+        # Arc length along the leg, from the edge of this spot to near the next (or the end).
         acc = [0.0]
         for a, b in zip(seg, seg[1:]):
             acc.append(acc[-1] + math.hypot(b[0] - a[0], b[1] - a[1]))
         total = acc[-1]
-        first, last = 20.0, (total - 26.0 if scene < len(SPOTS) - 1 else total)
+        first, last = 20.0, (total - 26.0 if scene < len(SPOTS) - 1 else total - 8.0)
         for j in range(count):
             want = first + (last - first) * j / max(1, count - 1) if count > 1 else first
             i = min(range(len(acc)), key=lambda m: abs(acc[m] - want))
@@ -436,7 +439,7 @@ def main():
              '<!-- The trip on the map: one point a level, in the order of the scenes\' level lists.',
              '     The first level of each scene (a big point) lies at the edge of the scene\'s spot',
              '     on "map.jpg"; the others follow the painted route toward the next spot (after the',
-             '     last spot, on along the route\'s last direction). Map pixels. Written by',
+             '     last spot, to the route\'s end). Map pixels. Written by',
              '     tools/levelgen/levelgen.py. -->',
              "<PathPoints>"]
     for x, y, big in path_points(counts):
