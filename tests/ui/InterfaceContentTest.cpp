@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "UiTestSupport.h"
+#include "data/MemoryStream.h"
 
 namespace {
 
@@ -99,6 +100,54 @@ TEST_F(InterfaceContent, ButtonScriptsOpenAndCloseTheirWindows) {
     EXPECT_EQ(engine.OpenWindowNames(), (std::vector<std::string>{"WGame"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"menu", "WGameMenu"}));
     EXPECT_EQ(graphic.Sounds, (std::vector<std::string>(4, "ButtonClick.ogg")));
+}
+
+// The cat's comments on the map, in each of their languages, in the game's own font: every letter
+// is one the font draws, and the wrapped text stays inside its frame's text label.
+class CommentFrames : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterTestClasses();
+        fonts.Graphic = &graphic;
+        TMemoryStream xml;
+        xml.LoadFromFile(std::string(ZV_GENERATED_FONTS_DIR) + "/KovUnicode.xml");
+        font = fonts.LoadFontFromStream(xml);
+        ASSERT_NE(font, nullptr);
+        engine.Graphic = &graphic;
+        engine.Fonts = &fonts;
+        engine.LoadFromText(ReadWholeFile(kFile));
+    }
+    TFakeGraphic graphic;
+    TKovFontEngine fonts;
+    TKovInterfaceEngine engine;
+    TKovFont* font = nullptr;
+};
+
+TEST_F(CommentFrames, EveryCommentFitsItsFrameInEveryLanguageAndTheFontHasItsLetters) {
+    int rows = 0;
+    for (const std::string& line : ReadLines(ZV_COMMENTS_TABLE)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> columns;
+        size_t from = 0;
+        for (size_t bar; (bar = line.find(" | ", from)) != std::string::npos; from = bar + 3)
+            columns.push_back(line.substr(from, bar - from));
+        columns.push_back(line.substr(from));
+        ASSERT_EQ(columns.size(), 4u) << line;
+        const std::string name = "WBetweenLevel_TFThink" + columns[0] + "_LThink";
+        auto* label = dynamic_cast<TKovLabel*>(engine.FindObject(name));
+        ASSERT_NE(label, nullptr) << name;
+        for (size_t language = 1; language < columns.size(); ++language) {
+            SCOPED_TRACE(columns[0] + " " + columns[language]);
+            label->SetCaption(columns[language]);
+            for (char16_t c : label->Caption) EXPECT_TRUE(font->IsCharKnown(c)) << int(c);
+            const TTextBlocks& lines = label->Lines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_LE(lines.back().Y + font->Height, label->Height) << lines.size() << " lines";
+            for (const TTextBlock& b : lines) EXPECT_LE(b.Width, label->Width);
+        }
+        ++rows;
+    }
+    EXPECT_GE(rows, 60);
 }
 
 }  // namespace
