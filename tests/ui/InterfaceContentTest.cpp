@@ -71,17 +71,23 @@ TEST_F(InterfaceContent, EveryWindowsWidgetsLieInsideItApartFromEachOther) {
         const TRect area = form->ScreenRect();
         EXPECT_TRUE(area.Left >= 0 && area.Top >= 0 && area.Right <= 800 && area.Bottom <= 600)
             << form->Name;
-        std::vector<TRect> rects;
+        // The pages of a tab group show one at a time, so they may share their place.
+        auto group = [](const TKovInterfaceObject* o) {
+            const auto* page = dynamic_cast<const TKovTabForm*>(o);
+            return page && page->TabGroup > 0 ? page->TabGroup : -1;
+        };
+        std::vector<std::pair<TRect, int32_t>> rects;
         for (const TKovInterfaceObject* child : form->Children) {
             const TRect r = child->ScreenRect();
             EXPECT_TRUE(r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right &&
                         r.Bottom <= area.Bottom)
                 << child->Name;
-            for (const TRect& other : rects)
-                EXPECT_TRUE(r.Right <= other.Left || other.Right <= r.Left ||
+            for (const auto& [other, otherGroup] : rects)
+                EXPECT_TRUE((group(child) >= 0 && group(child) == otherGroup) ||
+                            r.Right <= other.Left || other.Right <= r.Left ||
                             r.Bottom <= other.Top || other.Bottom <= r.Top)
                     << child->Name;
-            rects.push_back(r);
+            rects.push_back({r, group(child)});
         }
     }
     EXPECT_GT(windows, 20);
