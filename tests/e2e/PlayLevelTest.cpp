@@ -32,7 +32,8 @@ TEST_F(PlayLevel, TheIntroEndsInPlayWithPiecesWaitingInTheStack) {
     EXPECT_EQ(intro["gameStateName"], "gsLevelReady");
     EXPECT_EQ(intro["scene"], 1);
     EXPECT_EQ(intro["levelIndex"], 0);
-    EXPECT_EQ(intro["levelFiles"], json({"Level1_1.xml", "Level1_2.xml", "Level1_3.xml"}));
+    EXPECT_EQ(intro["levelFiles"], json({"Level1_1.xml", "Level1_2.xml", "Level1_3.xml",
+                                         "Level1_4.xml", "Level1_5.xml"}));
     EXPECT_TRUE(intro["steck"].empty());
 
     const json play = State("play.json");

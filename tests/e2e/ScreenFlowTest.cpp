@@ -120,12 +120,12 @@ TEST_F(ScreenFlow, AWholeGameWithTheMouseAndKeysAloneEndsCleanly) {
                     "state " + Path("paused.json"), "wait 3000", "key Escape", "frames 2",
                     "state " + Path("resumed.json"), "key F1 ctrl", "wait 5000",
                     "click-object WLevelComplete_BOk", "frames 5", "state " + Path("map2.json")}) +
-            // The rest of the first scene (the tutorial's levels) is finished at once.
-            // The second level's tutorial hint is read and closed first.
+            // The rest of the first scene is finished level by level at once. The second
+            // level's tutorial hint is read and closed first.
             Script({"click-object WBetweenLevel_BPlayGame", "wait 3000", "click-object WHint6_BOk",
                     "frames 2", "key F1 ctrl", "wait 5000", "click-object WLevelComplete_BOk",
                     "frames 5"}) +
-            finish +
+            finish + finish + finish +
             Script({"state " + Path("scene2.json"), "click-object WBetweenLevel_BPlayGame",
                     "wait 3000"}) +
             // The stack full, the next piece finds no place when it is due.

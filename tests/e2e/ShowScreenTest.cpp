@@ -105,9 +105,9 @@ TEST_F(ShowScreen, TheMapOfSceneThreeWaitsForItsFirstLevelAndItsCommentFadesIn) 
     EXPECT_EQ(open["gameStateName"], "gsMap");
     EXPECT_EQ(open["scene"], 3);
     EXPECT_EQ(open["levelIndex"], 0);
-    EXPECT_EQ(open["levelFiles"].size(), 1u);
-    // Scenes 1 and 2 list three levels each.
-    EXPECT_EQ(open["play"]["levelsDone"], 6);
+    EXPECT_EQ(open["levelFiles"].size(), 5u);
+    // Scenes 1 and 2 list five levels each.
+    EXPECT_EQ(open["play"]["levelsDone"], 10);
     EXPECT_EQ(open["mapComment"]["frame"], "WBetweenLevel_TFThink3.1");
     EXPECT_EQ(open["mapComment"]["alpha"], 0);
     EXPECT_GT(open["mapComment"]["fadeStart"].get<int>(), 0);

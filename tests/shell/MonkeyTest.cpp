@@ -67,9 +67,11 @@ void PrintTo(const TMonkeyPair& pair, std::ostream* os) {
     *os << pair.Name();
 }
 
+// The first scene's tutorial levels and two of a late scene, whose pieces come fast enough for
+// the monkey to lose now and then.
 constexpr TMonkeyPair kPairs[] = {
-    {8, 1, 0},    {8, 1, 2},    {8, 2, 0},     {8, 2, 2},     {1235, 1, 0},  {1235, 1, 2},
-    {1235, 2, 0}, {1235, 2, 2}, {99991, 1, 0}, {99991, 1, 2}, {99991, 2, 0}, {99991, 2, 2},
+    {8, 1, 0},     {8, 1, 2},     {8, 10, 0},    {8, 10, 2},    {1235, 1, 0},   {1235, 1, 2},
+    {1235, 10, 0}, {1235, 10, 2}, {99991, 1, 0}, {99991, 1, 2}, {99991, 10, 0}, {99991, 10, 2},
 };
 constexpr int32_t kEventsPerPair = 5000;
 
@@ -251,14 +253,14 @@ TEST_P(Monkey, RandomMouseEventsKeepEveryPieceInExactlyOnePlace) {
     std::printf("monkey %s: %s\n", pair.Name().c_str(), counts.Text().c_str());
     RecordProperty("events", counts.Events);
     // Every pair really plays: it lays, takes back and throws away pieces, sees new ones arrive
-    // and casts the cat's magic; in the second scene bonuses come and go. Games lost and long
+    // and casts the cat's magic; in the late scene bonuses come and go. Games lost and long
     // pauses are too rare for one pair: the summary counts them over all.
     EXPECT_GT(counts.Laid, 50);
     EXPECT_GT(counts.TakenBack, 5);
     EXPECT_GT(counts.Thrown, 10);
     EXPECT_GT(counts.Dealt, 100);
     EXPECT_GT(counts.Magic, 10);
-    if (pair.Scene == 2) {
+    if (pair.Scene != 1) {
         EXPECT_GT(counts.BonusesBorn, 10);
     }
     // Written whole under another name first, so that the summary never reads half a file.

@@ -1,4 +1,4 @@
-// The game's interface file as the content holds it, read by the real loader: it loads without a
+// The game's interface file as the build packs it, read by the real loader: it loads without a
 // fault, has the windows the game opens so far, and its buttons' scripts open and close them.
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "UiTestSupport.h"
+#include "data/MemoryStream.h"
 
 namespace {
 
-const std::filesystem::path kFile = std::filesystem::path(ZV_TEST_DATA_DIR) / ".." / ".." /
-                                    "content" / "archive" / "interface" / "ZorvanOne.li";
+const std::filesystem::path kFile = ZV_INTERFACE_FILE;
 
 std::string ReadText(const std::filesystem::path& path) {
     return ReadWholeFile(path);
@@ -71,17 +71,23 @@ TEST_F(InterfaceContent, EveryWindowsWidgetsLieInsideItApartFromEachOther) {
         const TRect area = form->ScreenRect();
         EXPECT_TRUE(area.Left >= 0 && area.Top >= 0 && area.Right <= 800 && area.Bottom <= 600)
             << form->Name;
-        std::vector<TRect> rects;
+        // The pages of a tab group show one at a time, so they may share their place.
+        auto group = [](const TKovInterfaceObject* o) {
+            const auto* page = dynamic_cast<const TKovTabForm*>(o);
+            return page && page->TabGroup > 0 ? page->TabGroup : -1;
+        };
+        std::vector<std::pair<TRect, int32_t>> rects;
         for (const TKovInterfaceObject* child : form->Children) {
             const TRect r = child->ScreenRect();
             EXPECT_TRUE(r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right &&
                         r.Bottom <= area.Bottom)
                 << child->Name;
-            for (const TRect& other : rects)
-                EXPECT_TRUE(r.Right <= other.Left || other.Right <= r.Left ||
+            for (const auto& [other, otherGroup] : rects)
+                EXPECT_TRUE((group(child) >= 0 && group(child) == otherGroup) ||
+                            r.Right <= other.Left || other.Right <= r.Left ||
                             r.Bottom <= other.Top || other.Bottom <= r.Top)
                     << child->Name;
-            rects.push_back(r);
+            rects.push_back({r, group(child)});
         }
     }
     EXPECT_GT(windows, 20);
@@ -100,6 +106,54 @@ TEST_F(InterfaceContent, ButtonScriptsOpenAndCloseTheirWindows) {
     EXPECT_EQ(engine.OpenWindowNames(), (std::vector<std::string>{"WGame"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"menu", "WGameMenu"}));
     EXPECT_EQ(graphic.Sounds, (std::vector<std::string>(4, "ButtonClick.ogg")));
+}
+
+// The cat's comments on the map, in each of their languages, in the game's own font: every letter
+// is one the font draws, and the wrapped text stays inside its frame's text label.
+class CommentFrames : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterTestClasses();
+        fonts.Graphic = &graphic;
+        TMemoryStream xml;
+        xml.LoadFromFile(std::string(ZV_GENERATED_FONTS_DIR) + "/KovUnicode.xml");
+        font = fonts.LoadFontFromStream(xml);
+        ASSERT_NE(font, nullptr);
+        engine.Graphic = &graphic;
+        engine.Fonts = &fonts;
+        engine.LoadFromText(ReadWholeFile(kFile));
+    }
+    TFakeGraphic graphic;
+    TKovFontEngine fonts;
+    TKovInterfaceEngine engine;
+    TKovFont* font = nullptr;
+};
+
+TEST_F(CommentFrames, EveryCommentFitsItsFrameInEveryLanguageAndTheFontHasItsLetters) {
+    int rows = 0;
+    for (const std::string& line : ReadLines(ZV_COMMENTS_TABLE)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> columns;
+        size_t from = 0;
+        for (size_t bar; (bar = line.find(" | ", from)) != std::string::npos; from = bar + 3)
+            columns.push_back(line.substr(from, bar - from));
+        columns.push_back(line.substr(from));
+        ASSERT_EQ(columns.size(), 4u) << line;
+        const std::string name = "WBetweenLevel_TFThink" + columns[0] + "_LThink";
+        auto* label = dynamic_cast<TKovLabel*>(engine.FindObject(name));
+        ASSERT_NE(label, nullptr) << name;
+        for (size_t language = 1; language < columns.size(); ++language) {
+            SCOPED_TRACE(columns[0] + " " + columns[language]);
+            label->SetCaption(columns[language]);
+            for (char16_t c : label->Caption) EXPECT_TRUE(font->IsCharKnown(c)) << int(c);
+            const TTextBlocks& lines = label->Lines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_LE(lines.back().Y + font->Height, label->Height) << lines.size() << " lines";
+            for (const TTextBlock& b : lines) EXPECT_LE(b.Width, label->Width);
+        }
+        ++rows;
+    }
+    EXPECT_GE(rows, 60);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ struct TBotOptions {
     int32_t Limit = 1200000;
     bool Cat = false;
     bool Verbose = false;
+    // Where to write each scene's panorama with all its levels finished, instead of playing.
+    std::string ScenePictures;
     // State dumps of the first run at what happens in it: a bonus born or collected, the cat's
     // reaction, its magic, a layer falling, the level's end.
     std::string DumpDir;
@@ -353,13 +355,38 @@ TRunResult PlayOnce(TKovGameEngine& engine, IKovClock& clock, const TBotOptions&
     return r;
 }
 
+// The panorama of every scene as its last level leaves it, with every level's building on it:
+// DIR/SceneN-finished.png. False when a scene's last level does not start.
+bool WriteScenePictures(TKovGameEngine& engine, const std::string& dir) {
+    bool ok = true;
+    for (int32_t scene = 1; scene <= 12; ++scene) {
+        engine.Game.LevelFiles.clear();
+        engine.LoadScene(scene);
+        engine.Game.Scene = scene;
+        const auto count = static_cast<int32_t>(engine.Game.LevelFiles.size());
+        if (count == 0 || !engine.StartLevel(count - 1)) {
+            std::fprintf(stderr, "levelbot: scene %d has no level to start\n", scene);
+            ok = false;
+            continue;
+        }
+        engine.Game.LevelIndex = count;
+        engine.MakeSceneBack();
+        const std::string file = dir + "/Scene" + std::to_string(scene) + "-finished.png";
+        engine.SurfEngine->SaveSurfaceAsPng("SceneBack", file);
+        std::printf("%s\n", file.c_str());
+    }
+    return ok;
+}
+
 int Usage() {
     std::fputs(
         "levelbot --game-dir DIR [--level SCENE:INDEX]... [--seeds N] [--first-seed N]\n"
         "         [--mode 1|2] [--think MS] [--step MS] [--limit MS] [--cat] [--verbose]\n"
         "         [--dump DIR]\n"
+        "levelbot --game-dir DIR --scene-pictures OUT\n"
         "Plays each level (default: every level of scenes 1 to 12 that exists) once per seed\n"
-        "and prints how often the bot finished it.\n",
+        "and prints how often the bot finished it. With --scene-pictures, writes the panorama\n"
+        "of every scene with all its levels finished into OUT instead.\n",
         stderr);
     return 2;
 }
@@ -411,6 +438,8 @@ int main(int argc, char** argv) {
                 o.Cat = true;
             } else if (a == "--dump") {
                 o.DumpDir = next();
+            } else if (a == "--scene-pictures") {
+                o.ScenePictures = next();
             } else if (a == "--verbose") {
                 o.Verbose = true;
             } else {
@@ -442,6 +471,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelbot: the game did not start (see its log)\n");
         return 1;
     }
+    if (!o.ScenePictures.empty()) return WriteScenePictures(engine, o.ScenePictures) ? 0 : 1;
     if (o.Levels.empty())
         for (int32_t scene = 1; scene <= 12; ++scene) {
             engine.Game.LevelFiles.clear();

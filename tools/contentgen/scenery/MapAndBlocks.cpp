@@ -295,6 +295,13 @@ Surface PaintMap(const std::vector<Place>& places) {
     // The route: a dotted trail along the spots (by boat over the water to the island and back).
     std::vector<PointF> route;
     for (const Place& p : places) route.emplace_back(p.MapX, p.MapY);
+    // On past the last spot, three quarters of the last leg further the same way: the last
+    // scene's levels have their path points there.
+    if (places.size() >= 2) {
+        const Place& a = places[places.size() - 2];
+        const Place& b = places.back();
+        route.emplace_back(b.MapX + (b.MapX - a.MapX) * 0.75, b.MapY + (b.MapY - a.MapY) * 0.75);
+    }
     cairo_new_path(cr);
     SmoothPath(cr, route, false);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
