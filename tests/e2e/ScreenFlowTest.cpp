@@ -184,7 +184,7 @@ TEST_F(ScreenFlow, AWholeGameWithTheMouseAndKeysAloneEndsCleanly) {
     EXPECT_EQ(saved.LevelIndex, 0);
     EXPECT_EQ(saved.Score, scoreAfterLevel);
     EXPECT_EQ(saved.Mode, 2);
-    EXPECT_EQ(saved.LevelsDone, 3);
+    EXPECT_EQ(saved.LevelsDone, 5);
     const std::vector<std::string> log = LogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(Message(log.back()).rfind("Average FPS: ", 0), 0u) << log.back();
