@@ -10,6 +10,7 @@
 #include "ui/KovForms.h"
 #include "ui/KovInterfaceEngine.h"
 #include "ui/KovLabel.h"
+#include "ui/KovRichLabel.h"
 
 namespace {
 
@@ -635,4 +636,6 @@ void RegisterInterfaceClasses() {
     reg.Register(TKovSlider::StaticClass());
     reg.Register(TKovProgressBar::StaticClass());
     reg.Register(TKovMoving::StaticClass());
+    reg.Register(TKovRichLabel::StaticClass());
+    reg.Register(TKovHint::StaticClass());
 }
