@@ -250,6 +250,22 @@ TEST_F(RichText, ALinkIsDrawnInItsColourLightsUnderThePointerAndRunsItsScriptOnA
     EXPECT_EQ(engine.OpenWindowNames(), (std::vector<std::string>{"WOther", "W"}));
 }
 
+TEST_F(RichText, AHelpTextsLinkOpensItsWindowFromAnInterfaceFile) {
+    engine.LoadFromText(ReadWholeFile(std::string(ZV_TEST_DATA_DIR) + "/data/HelpLink.li"));
+    ASSERT_TRUE(engine.LoadFaults().empty());
+    engine.ShowModal("WHelp");
+    auto* text = Find<TKovRichLabel>("WHelp_LText");
+    ASSERT_EQ(text->Links().size(), 1u);
+    const TKovLabel& link = *text->Links()[0];
+    EXPECT_EQ(WideToUtf8(link.Caption), "options window");
+    // The head line, a line of words, then the line with the link, 6 pixels lower.
+    EXPECT_EQ(link.Y, 60 + 20 + 10 + 6 + 10);
+    engine.DispatchMouseMove(0, link.X + 2, link.Y + 2);
+    engine.DispatchMouseDown(mbLeft, ssLeft, link.X + 2, link.Y + 2);
+    engine.DispatchMouseUp(mbLeft, 0, link.X + 2, link.Y + 2);
+    EXPECT_EQ(engine.OpenWindowNames(), (std::vector<std::string>{"WOptions", "WHelp"}));
+}
+
 TEST_F(RichText, LinksAndTextStayInsideTheAreaReportedForRedrawing) {
     for (const char* layout : {"tlTop", "tlCenter", "tlBottom"}) {
         TKovRichLabel* label = Rich("TKovRichLabel",
