@@ -131,3 +131,41 @@ TEST_F(GameHints, ABalloonVanishesAfterItsTimeOnceItsWindowIsOnTop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures the build painted: each tail ends in its tip, and only the body lies inside the
+// balloon's box once the picture hangs from it (the box is the top 130 rows of a picture with its
+// tail down, the bottom 130 of one with its tail up).
+class BalloonPictures : public TEngineTest {};
+
+TEST_F(BalloonPictures, EachTailEndsInItsTipAndTheBodyFillsTheBox) {
+    UseBuiltArchive(engine_, dir_);
+    AttachFrame(engine_, 32);
+    LoadBuiltContent(engine_);
+    for (const int32_t placement : {1, 2, 3, 4}) {
+        const THintBalloon b = ChooseHintBalloon(0, 0, placement);
+        SCOPED_TRACE(b.Picture);
+        const TSurface* s = engine_.SurfEngine->GetSurface(b.Picture);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->Width, 262);
+        ASSERT_EQ(s->Height, 168);
+        ASSERT_EQ(s->AlphaWidth, s->Width);
+        auto alpha = [&](int32_t x, int32_t y) {
+            return s->Alpha[static_cast<size_t>(y) * static_cast<size_t>(s->Width) +
+                            static_cast<size_t>(x)];
+        };
+        const bool tailDown = b.VAlign == pvaTop;
+        const int32_t beyond = tailDown ? b.Tip.Y + 2 : b.Tip.Y - 1;
+        EXPECT_GT(alpha(b.Tip.X, b.Tip.Y), 200);
+        EXPECT_LT(alpha(b.Tip.X, beyond), 64);
+        // The middle of the box is paper; the tail's side of the picture beyond the box is not,
+        // away from the tail.
+        const int32_t boxTop = tailDown ? 0 : 168 - 130;
+        EXPECT_GT(alpha(131, boxTop + 65), 240);
+        const int32_t farX = b.Tip.X < 131 ? 240 : 20;
+        EXPECT_EQ(alpha(farX, tailDown ? 150 : 15), 0);
+    }
+}
+
+}  // namespace

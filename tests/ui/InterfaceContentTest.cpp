@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "UiTestSupport.h"
+#include "ui/KovRichLabel.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ TEST_F(InterfaceContent, EveryWindowsWidgetsLieInsideItApartFromEachOther) {
             << form->Name;
         std::vector<TRect> rects;
         for (const TKovInterfaceObject* child : form->Children) {
+            // Hint balloons are placed where they point when the game shows them.
+            if (dynamic_cast<const TKovHint*>(child)) continue;
             const TRect r = child->ScreenRect();
             EXPECT_TRUE(r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right &&
                         r.Bottom <= area.Bottom)
