@@ -33,31 +33,14 @@ class HintBalloon : public GameRun {
 constexpr int32_t kPointerX = 365, kPointerY = 306;
 
 TEST_F(HintBalloon, ARefusedPlacementShowsTheWarningAboveThePointerUntilItsTimeIsUp) {
-    const std::string at = std::to_string(kPointerX) + " " + std::to_string(kPointerY);
-    ASSERT_EQ(Run("wait 2000\n"
-                  "click 547 563\n"
-                  "move " +
-                      at +
-                      "\n"
-                      "frames 2\n"
-                      "screenshot " +
-                      Path("before.png") +
-                      "\n"
-                      "click " +
-                      at +
-                      "\n"
-                      "frames 2\n"
-                      "screenshot " +
-                      Path("shown.png") +
-                      "\n"
-                      "state " +
-                      Path("shown.json") +
-                      "\n"
-                      "wait 3100\n"
-                      "screenshot " +
-                      Path("gone.png") + "\n",
-                  "--fixed-step 16 --seed 7 --play-level 1:0"),
-              0)
+    const std::string at = std::to_string(kPointerX) + " " + std::to_string(kPointerY) + "\n";
+    std::string script = "wait 2000\nclick 547 563\nmove " + at + "frames 2\n";
+    script += "screenshot " + Path("before.png") + "\n";
+    script += "click " + at + "frames 2\n";
+    script += "screenshot " + Path("shown.png") + "\nstate " + Path("shown.json") + "\n";
+    script += "wait 3100\n";
+    script += "screenshot " + Path("gone.png") + "\nstate " + Path("gone.json") + "\n";
+    ASSERT_EQ(Run(script, "--fixed-step 16 --seed 7 --play-level 1:0"), 0)
         << ReadFile(Path("stderr.txt"));
     // The balloon's tip points 23 pixels above the pointer; its picture's left edge of paper
     // lies 169 - 12 pixels to the left of the tip, its body 165 - 64 and 165 - 100 above it.
