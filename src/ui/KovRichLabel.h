@@ -1,10 +1,11 @@
 #pragma once
-// Rich text and hints. A rich label's caption carries mark-up in braces: text colours and link
-// fonts that push and pop, alignment blocks, line breaks and horizontal space, table cells
-// anchored at fixed places, and links that run a script when pressed. The caption is laid out
-// into one block per word (or link, or cell text); links become small labels of their own that
-// the rich label owns, draws and hands the mouse to. A hint is a rich label shown on request over
-// a translucent background (or its picture) that hides itself after a time.
+// Rich text and hints (KovRichLabel.cpp, KovHint.cpp). A rich label's caption carries mark-up in
+// braces: text colours and link fonts that push and pop, alignment blocks, line breaks and
+// horizontal space, table cells anchored at fixed places, and links that run a script when pressed.
+// The caption is laid out into one block per word (or link, or cell text); links become small
+// labels of their own that the rich label owns, draws and hands the mouse to. A hint is a rich
+// label shown on request over a translucent background (or its picture) that hides itself after a
+// time.
 //
 // Map of the file:
 //   TKovRichLabel   the mark-up, its layout (WrapText), drawing and the links' events
