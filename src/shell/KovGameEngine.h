@@ -480,7 +480,7 @@ class TKovGameEngine : public IKovScriptHost {
     void CheckPressEscape(uint16_t key, uint32_t shift);
     void LoadFonts();
     void ReadLanguageSettings();
-    // Hint balloons and the idle hint (tutorial and hints).
+    // Hint balloons (meta/GameHints.cpp) and the idle hint (tutorial and hints).
     void HideGameHints();
     void MakeGameHint();
     // Demo recording of one event ("<MouseLDown>" ...).
@@ -510,8 +510,10 @@ class TKovGameEngine : public IKovScriptHost {
     TPoint PictureHalfSize(const std::string& name) const;
     // A picture of the level from the archive: names ending in "png" with alpha, others JPEG.
     void LoadLevelPicture(const std::string& name);
-    // Forward calls of the level load and placement, empty until their subsystems land.
-    void ShowGameHint(const std::string& name, int32_t x, int32_t y);
+    // Hides every balloon, then shows the balloon name of the game window with its tip at the
+    // screen point (x, y); placement chooses the picture (see ChooseHintBalloon in
+    // meta/GameHints.h; -1 keeps the balloon's own). The whole screen is drawn again.
+    void ShowGameHint(const std::string& name, int32_t x, int32_t y, int32_t placement);
 
     // ---- Layers, level completion and score (game/form/LayersEngine.cpp) ----
     bool AllFragsUnderLayerComplete(int32_t layer) const;

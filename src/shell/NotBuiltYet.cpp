@@ -4,15 +4,11 @@
 
 // Interface.
 void TKovGameEngine::ReadLanguageSettings() {}
-// Game rules.
-// Level load and placement: hint balloons (interface).
-void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
 // Presentation and meta-game.
 // Language, options and display.
 void TKovGameEngine::ChangewindowMode() {}
 void TKovGameEngine::StopDemo() {}
 void TKovGameEngine::DoNexttutorialStep() {}
-void TKovGameEngine::HideGameHints() {}
 void TKovGameEngine::MakeGameHint() {}
 void TKovGameEngine::RecordDemoEvent(const std::string&) {}
 void TKovGameEngine::FreeEngines() {}

@@ -12,6 +12,7 @@
 #include "ui/KovGrid.h"
 #include "ui/KovInterfaceEngine.h"
 #include "ui/KovLabel.h"
+#include "ui/KovRichLabel.h"
 
 namespace {
 
@@ -639,4 +640,6 @@ void RegisterInterfaceClasses() {
     reg.Register(TKovGrid::StaticClass());
     reg.Register(TKovProgressBar::StaticClass());
     reg.Register(TKovMoving::StaticClass());
+    reg.Register(TKovRichLabel::StaticClass());
+    reg.Register(TKovHint::StaticClass());
 }

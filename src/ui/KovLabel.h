@@ -32,6 +32,7 @@ struct TTextBlock {
     int32_t Width = 0;      // the pixel width of Text
     int32_t Blanks = 0;     // blanks in Text, one in the last place not counted
     bool Floating = false;  // indented by the picture
+    int32_t Trailing = 0;   // rich text: pixels after the word (its blanks and added space)
 };
 using TTextBlocks = std::vector<TTextBlock>;
 

@@ -106,6 +106,21 @@ TEST_F(DirtyRectangles, TheEventsOfPlayLeaveNothingBehind) {
         "--play-level 2:0");
 }
 
+TEST_F(DirtyRectangles, AWarningBalloonComingAndGoingLeavesNothingBehind) {
+    // A piece of the first level clicked where it does not fit: the warning's balloon shows
+    // above the pointer and goes after its three seconds.
+    ExpectSameFrames(
+        "wait 2000\n"
+        "click 547 563\n"
+        "move 365 306\n"
+        "frames 2\n"
+        "click 365 306\n"
+        "frames 5\n"
+        "move 380 320\n"
+        "wait 3500\n",
+        "--play-level 1:0");
+}
+
 TEST_F(DirtyRectangles, TheCatsBubbleComingLitUpAndGoingLeavesNothingBehind) {
     // The idle cat offers its magic when its idle mood begins again (after 33 s of idling); the
     // pointer over it lights it up; the offer lapses (after 30 s). The developer keys bring both

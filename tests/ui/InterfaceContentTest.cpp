@@ -9,6 +9,7 @@
 
 #include "UiTestSupport.h"
 #include "data/MemoryStream.h"
+#include "ui/KovRichLabel.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ TEST_F(InterfaceContent, EveryWindowsWidgetsLieInsideItApartFromEachOther) {
         };
         std::vector<std::pair<TRect, int32_t>> rects;
         for (const TKovInterfaceObject* child : form->Children) {
+            // Hint balloons are placed where they point when the game shows them.
+            if (dynamic_cast<const TKovHint*>(child)) continue;
             const TRect r = child->ScreenRect();
             EXPECT_TRUE(r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right &&
                         r.Bottom <= area.Bottom)

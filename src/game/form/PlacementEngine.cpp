@@ -24,7 +24,7 @@ void TKovGameEngine::ShowPlacementWarning(int32_t warning) {
     // The balloons explain the rule to a new player: only in the first scene.
     if (warning == pwNone || Game.Scene != 1) return;
     LastPlacementWarning = PlacementWarningHint(warning);
-    ShowGameHint(LastPlacementWarning, MousePos.X, MousePos.Y - 23);
+    ShowGameHint(LastPlacementWarning, MousePos.X, MousePos.Y - 23, -1);
 }
 
 bool TKovGameEngine::CanPutFishka(int32_t piece, TPoint& topLeft, TIntegers& fragsOut,

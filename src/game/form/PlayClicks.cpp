@@ -153,7 +153,7 @@ void TKovGameEngine::PutfishkaInOtboynic() {
     KovGuard("Exception error in TKovGameEngine.PutfishkaInOtboynic!", [&] {
         if (DraggedFishka < 0) return;
         if (Level.DiscardCooling) {
-            if (Game.Scene == 1) ShowGameHint("WGame_HWarning3", MousePos.X, MousePos.Y - 23);
+            if (Game.Scene == 1) ShowGameHint("WGame_HWarning3", MousePos.X, MousePos.Y - 23, -1);
             return;
         }
         const std::string picture =
@@ -220,7 +220,7 @@ void TKovGameEngine::TickGamePlayTimer(uint32_t now) {
             if (!NewFishkaInSteck(-1, -1, 0)) {
                 if (Game.Scene == 1 && !Game.FullStackWarned) {
                     // The first full stack of the game is forgiven once, with a word why.
-                    ShowGameHint("WGame_HWarning4", 700, 300);
+                    ShowGameHint("WGame_HWarning4", 700, 300, -1);
                     BombFishkaInSteck(12);
                     PlaySound("Bomb.ogg");
                     Game.FullStackWarned = true;

@@ -28,7 +28,8 @@ set(zv_ui_pictures
   GridCursor.png GridCursorWide.png CheckBox.png CheckBoxOver.png CheckBoxChecked.png
   RadioButton.png RadioButtonOver.png RadioButtonChecked.png SliderTrack.png SliderGrip.png
   SliderGripOver.png SliderLeft.png SliderLeftOver.png SliderLeftDown.png SliderRight.png
-  SliderRightOver.png SliderRightDown.png)
+  SliderRightOver.png SliderRightDown.png HintWindowLeftTop.png HintWindowRightTop.png
+  HintWindowLeft.png HintWindowRight.png)
 
 set(zv_ui_outputs)
 foreach(name ${zv_ui_pictures})

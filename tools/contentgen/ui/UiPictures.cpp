@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "paint/CairoKit.h"
+#include "ui/HintPictures.h"
 #include "ui/WindowPictures.h"
 
 namespace zv::ui {
@@ -635,6 +636,15 @@ const std::vector<Picture>& Pictures() {
         {"Close.png", 22, 22, [](cairo_t* cr) { PaintCloseButton(cr, 22, ButtonState::Normal); }},
         {"CloseOver.png", 22, 22, [](cairo_t* cr) { PaintCloseButton(cr, 22, ButtonState::Over); }},
         {"CloseDown.png", 22, 22, [](cairo_t* cr) { PaintCloseButton(cr, 22, ButtonState::Down); }},
+        // The hint balloons, by where their tail's tip points from.
+        {"HintWindowLeftTop.png", kBalloonWidth, kBalloonHeight,
+         [](cairo_t* cr) { PaintHintBalloon(cr, 93, 1); }},
+        {"HintWindowRightTop.png", kBalloonWidth, kBalloonHeight,
+         [](cairo_t* cr) { PaintHintBalloon(cr, 168, 1); }},
+        {"HintWindowLeft.png", kBalloonWidth, kBalloonHeight,
+         [](cairo_t* cr) { PaintHintBalloon(cr, 92, 165); }},
+        {"HintWindowRight.png", kBalloonWidth, kBalloonHeight,
+         [](cairo_t* cr) { PaintHintBalloon(cr, 169, 165); }},
     };
     return pictures;
 }
