@@ -2,8 +2,6 @@
 // its subsystem lands; the caller's order and conditions are already in place.
 #include "shell/KovGameEngine.h"
 
-// Interface.
-void TKovGameEngine::ReadLanguageSettings() {}
 // Game rules.
 // Level load and placement: hint balloons (interface).
 void TKovGameEngine::ShowGameHint(const std::string&, int32_t, int32_t) {}
@@ -15,7 +13,6 @@ int32_t TKovGameEngine::GridPosition(const std::string&) const {
     return -1;
 }
 // Language, options and display.
-void TKovGameEngine::ChangewindowMode() {}
 void TKovGameEngine::StopDemo() {}
 void TKovGameEngine::DoNexttutorialStep() {}
 void TKovGameEngine::HideGameHints() {}
