@@ -76,7 +76,7 @@ TPoint LanguageButtonPlace(int32_t i, TPoint first) {
 }
 
 std::optional<std::string> StoredLanguageCode(const std::string& value) {
-    if (value.size() < 3) return std::nullopt;
+    if (value.empty()) return std::nullopt;
     return UpperCase(value.substr(0, 3));
 }
 

@@ -37,8 +37,8 @@ std::vector<std::string> LanguageOverlayFiles(const std::vector<std::string>& na
 // five below it, then a second column 200 to the right starting at the top row.
 TPoint LanguageButtonPlace(int32_t i, TPoint first);
 
-// The stored "LangStr" value as a code: its first three characters, upper-case; none for a
-// value shorter than three.
+// The stored "LangStr" value as a code: its first three characters, upper-case; none for an
+// empty value. A value without a language file later falls back to English.
 std::optional<std::string> StoredLanguageCode(const std::string& value);
 
 // The language the desktop asks for, among the codes that have files: the desktop's preferred

@@ -1,6 +1,8 @@
 // Switching between a window and full screen, and a change of colour depth: the same window
 // takes the new mode; the pictures are rebuilt only when the depth changes. The options file is
 // written only once the new mode shows; a mode that fails gives way to the one before.
+#include <chrono>
+
 #include "data/KovLog.h"
 #include "data/SFunctions.h"
 #include "shell/FrameSurfaces.h"
@@ -73,6 +75,7 @@ void TKovGameEngine::AfterDisplayChange(bool reloaded) {
 
 bool TKovGameEngine::SwitchDisplay(int32_t previousMode, int32_t previousBits) {
     bool reloaded = false;
+    const auto start = std::chrono::steady_clock::now();
     if (ReinitDisplay(reloaded)) {
         // The player's choice holds from now on, over --fullscreen and --window too.
         FullScreenOverride.reset();
@@ -81,6 +84,12 @@ bool TKovGameEngine::SwitchDisplay(int32_t previousMode, int32_t previousBits) {
         AfterDisplayChange(reloaded);
         DrawScene();
         ShowDisplayOptions();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+        WriteLog("Display mode FullScreen=" + std::to_string(FullScreenMode) + ", " +
+                 std::to_string(SurfEngine ? SurfEngine->BitCount : 0) + " bits" +
+                 (reloaded ? ", pictures rebuilt" : "") + ", in " + std::to_string(ms) + " ms.");
         return true;
     }
     WriteLog("The display mode FullScreen=" + std::to_string(FullScreenMode) + " with " +

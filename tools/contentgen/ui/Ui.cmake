@@ -22,7 +22,8 @@ set(zv_ui_pictures
   BonusSignSun.png BonusSignWater.png BonusSignBoom.png MapPoint.png MapPointGold.png
   MapPointNow.png Button.png ButtonOver.png ButtonDown.png ButtonSmall.png ButtonSmallOver.png
   ButtonSmallDown.png Panel.png LoadingTrack.png LoadingStep.png ThinkFrame.png ThinkArrow.png
-  Close.png CloseOver.png CloseDown.png)
+  Close.png CloseOver.png CloseDown.png CheckBox.png CheckBoxOn.png SliderTrack.png SliderKnob.png
+  SliderKnobOver.png)
 
 set(zv_ui_outputs)
 foreach(name ${zv_ui_pictures})

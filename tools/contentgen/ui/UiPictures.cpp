@@ -594,6 +594,13 @@ const std::vector<Picture>& Pictures() {
         {"Close.png", 22, 22, [](cairo_t* cr) { PaintCloseButton(cr, 22, ButtonState::Normal); }},
         {"CloseOver.png", 22, 22, [](cairo_t* cr) { PaintCloseButton(cr, 22, ButtonState::Over); }},
         {"CloseDown.png", 22, 22, [](cairo_t* cr) { PaintCloseButton(cr, 22, ButtonState::Down); }},
+        {"CheckBox.png", 24, 24, [](cairo_t* cr) { PaintCheckBox(cr, 24, false); }},
+        {"CheckBoxOn.png", 24, 24, [](cairo_t* cr) { PaintCheckBox(cr, 24, true); }},
+        {"SliderTrack.png", 200, 24, [](cairo_t* cr) { PaintSliderTrack(cr, 200, 24); }},
+        {"SliderKnob.png", 14, 24,
+         [](cairo_t* cr) { PaintSliderKnob(cr, 14, 24, ButtonState::Normal); }},
+        {"SliderKnobOver.png", 14, 24,
+         [](cairo_t* cr) { PaintSliderKnob(cr, 14, 24, ButtonState::Over); }},
     };
     return pictures;
 }

@@ -171,4 +171,43 @@ void PaintCloseButton(cairo_t* cr, int size, ButtonState state) {
     cairo_stroke(cr);
 }
 
+void PaintCheckBox(cairo_t* cr, int size, bool ticked) {
+    const double s = size;
+    RoundedRect(cr, 2, 2, s - 4, s - 4, s * 0.18);
+    Source(cr, kTealDark);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.5);
+    Source(cr, kGoldDark);
+    cairo_stroke(cr);
+    if (!ticked) return;
+    cairo_move_to(cr, s * 0.26, s * 0.52);
+    cairo_line_to(cr, s * 0.44, s * 0.72);
+    cairo_line_to(cr, s * 0.76, s * 0.28);
+    cairo_set_line_width(cr, s * 0.13);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Source(cr, kGold);
+    cairo_stroke(cr);
+}
+
+void PaintSliderTrack(cairo_t* cr, int width, int height) {
+    const double w = width, h = height, groove = h * 0.3;
+    RoundedRect(cr, 1, (h - groove) / 2, w - 2, groove, groove / 2);
+    Source(cr, kTealDeep);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1);
+    Source(cr, kGoldDark);
+    cairo_stroke(cr);
+}
+
+void PaintSliderKnob(cairo_t* cr, int width, int height, ButtonState state) {
+    const double w = width, h = height;
+    RoundedRect(cr, 1, 1, w - 2, h - 2, w * 0.35);
+    Source(cr, state == ButtonState::Over ? Mix(kTealLight, Hex(0xFFFFFF), 0.18) : kTealLight);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.5);
+    Source(cr, state == ButtonState::Over ? kGold : kGoldDark);
+    cairo_stroke(cr);
+}
+
 }  // namespace zv::ui

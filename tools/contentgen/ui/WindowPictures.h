@@ -19,5 +19,9 @@ void PaintLoadingStep(cairo_t* cr, int width, int height);
 void PaintThinkFrame(cairo_t* cr, int width, int height);
 void PaintThinkArrow(cairo_t* cr, int width, int height);
 void PaintCloseButton(cairo_t* cr, int size, ButtonState state);
+// The options' check box, empty or ticked, and the volume slider's groove and its knob.
+void PaintCheckBox(cairo_t* cr, int size, bool ticked);
+void PaintSliderTrack(cairo_t* cr, int width, int height);
+void PaintSliderKnob(cairo_t* cr, int width, int height, ButtonState state);
 
 }  // namespace zv::ui
