@@ -254,4 +254,62 @@ TEST_F(DisplaySwitch, AFullScreenThatFailsAtStartStartsTheGameInAWindow) {
     EXPECT_NE(Log().find("the game starts in a window"), std::string::npos);
 }
 
+TEST_F(DisplaySwitch, TheOptionsOkTakesTheBoxesAndChangesOnlyWhatTheyChanged) {
+    struct TCase {
+        int32_t mode;     // when the window opens
+        bool full, deep;  // the boxes at OK
+        int32_t modeAfter, bitsAfter, shownBits;
+        bool switched;
+    } cases[] = {
+        {0, false, false, 0, 32, 32, false},  // a window: the depth box means nothing
+        {0, true, false, 1, 32, 32, true},
+        {0, true, true, 1, 32, 32, true},
+        {1, true, true, 1, 32, 32, false},
+        {1, true, false, 1, 16, 16, true},  // the depth alone: rebuilt without a mode change
+        {1, false, true, 0, 32, 32, true},
+        {1, false, false, 0, 16, 32, true},  // 16 bits kept for the next full screen
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.full) + " " +
+                     std::to_string(c.deep));
+        TearDown();
+        std::filesystem::remove_all(dir_ / "game");
+        Start("FullScreenMode=" + std::to_string(c.mode) + "\r\nBitsPerPixel=32\r\n");
+        const int32_t opened = platform_.Opened;
+        engine_->SetInterfaceProperty("WOptions_CBFullScreen", "Checked",
+                                      c.full ? "True" : "False");
+        engine_->SetInterfaceProperty("WOptions_CB32bitColor", "Checked",
+                                      c.deep ? "True" : "False");
+        engine_->SetInterfaceProperty("WOptions_CBTurnOffHints", "Checked", "True");
+        engine_->WOptions_BOk_MouseUp();
+        EXPECT_EQ(engine_->FullScreenMode, c.modeAfter);
+        EXPECT_EQ(engine_->BitsPerPixel, c.bitsAfter);
+        EXPECT_EQ(engine_->SurfEngine->BitCount, c.shownBits);
+        EXPECT_EQ(platform_.Opened > opened, c.switched);
+        EXPECT_EQ(engine_->TurnOffHint, 1);
+        TIniFile ini;
+        ini.Load((dir_ / "game" / "options.cfg").string());
+        EXPECT_EQ(ini.ReadInteger("Options", "BitsPerPixel", 0), c.bitsAfter);
+        EXPECT_EQ(ini.ReadInteger("Options", "TurnOffHint", 0), 1);
+        Frame();
+        EXPECT_FALSE(engine_->FatalError);
+    }
+}
+
+TEST_F(DisplaySwitch, CancelUndoesTheVolumesButKeepsTheRunsOwnDecisions) {
+    Start("MusicVolume=70\r\nSoundVolume=60\r\n");
+    engine_->AnimationImages = -1;  // the disk was low at start
+    engine_->SetInterfaceProperty("WOptions_SMusicVolume", "Position", "20");
+    engine_->SetInterfaceProperty("WOptions_SSoundVolume", "Position", "10");
+    // The sliders' change scripts run with the interface's tick.
+    Frame();
+    EXPECT_EQ(engine_->MusicVolume, 20);
+    EXPECT_EQ(engine_->SoundVolume, 10);
+    engine_->WOptions_BCancel_MouseUp();
+    EXPECT_EQ(engine_->MusicVolume, 70);
+    EXPECT_EQ(engine_->SoundVolume, 60);
+    EXPECT_EQ(engine_->GetInterfaceProperty("WOptions_SMusicVolume", "Position"), "70");
+    EXPECT_EQ(engine_->AnimationImages, -1);
+}
+
 }  // namespace
