@@ -1,5 +1,6 @@
 // The options window: full screen, 32-bit colour, hints off, the music and sound sliders that act
 // while they move, OK and Cancel.
+#include <algorithm>
 #include <cmath>
 
 #include "data/KovLog.h"
@@ -53,9 +54,12 @@ void TKovGameEngine::WOptions_SSoundVolume_Change() {
     KovGuard("Exception error in TKovGameEngine.WOptions_SSoundVolume_Change!", [&] {
         const int32_t volume = static_cast<int32_t>(
             std::lrint(StrToFloatLoose(GetInterfaceProperty("WOptions_SSoundVolume", "Position"))));
+        const int32_t before = SoundVolume;
         ChangeVolumes(MusicVolume, std::clamp(volume, 0, 100));
-        // The player hears the new volume, but not while the game itself sets the slider.
-        if (!Loading && Game.GameStartTime >= 0 && !SettingControls) PlaySound("PutBigFishka.ogg");
+        // The player hears the new volume, but not when the game itself set the slider: its
+        // change script runs a frame later, when the slider already shows the volume in force.
+        if (!Loading && Game.GameStartTime >= 0 && !SettingControls && SoundVolume != before)
+            PlaySound("PutBigFishka.ogg");
     });
 }
 

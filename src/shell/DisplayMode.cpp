@@ -120,9 +120,9 @@ void TKovGameEngine::ChangewindowMode() {
 void TKovGameEngine::ShowDisplayOptions() {
     if (!InterfaceEngine || !InterfaceEngine->FindObject("WOptions_CBFullScreen")) return;
     const bool full = FullScreenMode == 1;
-    SetInterfaceProperty("WOptions_CBFullScreen", "Checked", full ? "true" : "false");
-    SetInterfaceProperty("WOptions_CB32bitColor", "Visible", full ? "true" : "false");
+    SetInterfaceProperty("WOptions_CBFullScreen", "Checked", full ? "True" : "False");
+    SetInterfaceProperty("WOptions_CB32bitColor", "Visible", full ? "True" : "False");
     if (full)
         SetInterfaceProperty("WOptions_CB32bitColor", "Checked",
-                             BitsPerPixel == 32 ? "true" : "false");
+                             BitsPerPixel == 32 ? "True" : "False");
 }
