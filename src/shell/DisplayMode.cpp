@@ -41,13 +41,13 @@ bool TKovGameEngine::ReinitDisplay(bool& reloaded) {
     SurfEngine->ReleaseSurfaces();
     SurfEngine->AttachDisplay(*PrimarySurface, kScreenWidth, kScreenHeight);
     WriteLog("Surface mode: " + SurfEngine->FormatName);
+    // The frame surfaces first: the loading bar draws into them while the pictures load.
+    CreateMemorySurfaces();
     std::string first;
     for (const std::string& name : LoadingWindowPictures()) first += name + " ";
     SurfEngine->Progress = [this](int32_t percent) { LoadingProgress(percent); };
     SurfEngine->RestoreSurfaces(Folder.get(), AppPath, first);
     SurfEngine->Progress = nullptr;
-    // The frame surfaces are blanks: whatever the rebuild left of them, they are made anew.
-    CreateMemorySurfaces();
     reloaded = true;
     return true;
 }
