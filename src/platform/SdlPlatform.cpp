@@ -90,6 +90,10 @@ class TSdlPlatform final : public IKovPlatform {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
             throw std::runtime_error(std::string("SDL start failed: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+        // The window surface as the windowing system's own memory (shared with the X server),
+        // not a texture of a renderer: where OpenGL is software, that would cost more than the
+        // whole frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Full screen is the desktop's own mode: a lost focus must not minimise the game.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     }
