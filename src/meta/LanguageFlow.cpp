@@ -151,6 +151,7 @@ void TKovGameEngine::ChangeLanguage() {
             std::vector<std::string> files = LanguageOverlayFiles(names, LanguageCode);
             if (files.empty()) {
                 WriteLog("No language file for " + LanguageCode + "; English is used.");
+                if (SameText(PreviousLanguageCode, LanguageCode)) PreviousLanguageCode = "ENU";
                 LanguageCode = "ENU";
                 SaveLanguageToReg();
                 files = LanguageOverlayFiles(names, LanguageCode);

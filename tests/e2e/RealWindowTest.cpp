@@ -150,14 +150,13 @@ TEST_F(RealWindow, SwitchesBetweenWindowAndFullScreenShowWhatAWholeRedrawShows) 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(manager_->Running()) << ReadFile(Path("wm-err.txt"));
 
-    // The game draws the pointer where the desktop's is: in the middle of the screen, which is
-    // the middle of the picture both in full screen and in the window placed in the middle.
-    ASSERT_EQ(X("xdotool mousemove 512 384"), 0);
-    std::ofstream(GameDir() + "/options.cfg")
-        << "[Options]\r\nFullScreenMode=0\r\nWindowModeX=112\r\nWindowModeY=84\r\n";
+    // The desktop's pointer in its top-left corner: outside the window, and the picture's corner
+    // in full screen, so that where the window manager places the window does not move the
+    // game's pointer away from where the script put it.
+    ASSERT_EQ(X("xdotool mousemove 0 0"), 0);
     // The script switches itself, through the same handlers as a real Alt+Enter; the virtual
     // clock makes the frames those of a headless run of the same script drawn whole.
-    std::string script = "move 400 300\nframes 30\n";
+    std::string script = "move 0 0\nframes 30\n";
     for (int i = 0; i < 5; ++i) script += "key Enter alt\nframes 30\n";
     script += "state " + Path("end.json") + "\n";
     std::ofstream(Path("script.txt")) << script;
