@@ -1,7 +1,7 @@
 # Sourced by ./play and ./check: installs the Debian packages the build needs when missing.
 ZV_PACKAGES="cmake ninja-build g++ pkg-config clang-format libsdl2-dev libopenmpt-dev libvorbis-dev
 libpng-dev libjpeg-dev zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-libcairo2-dev libfreetype-dev fonts-comfortaa fonts-dejavu-core libpixman-1-dev xvfb xdotool"
+libcairo2-dev libfreetype-dev fonts-comfortaa fonts-dejavu-core libpixman-1-dev xvfb xdotool matchbox-window-manager"
 
 zv_install_packages() {
     local missing=()

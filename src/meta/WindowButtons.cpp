@@ -52,6 +52,12 @@ void TKovGameEngine::RegisterInterfaceMethods() {
     methods.Register("WTitle_BHighScores_MouseUp", [this] { WTitle_BHighScores_MouseUp(); });
     methods.Register("WHighScores_BClear_MouseUp", [this] { WHighScores_BClear_MouseUp(); });
     methods.Register("WClearHighScores_BOk_MouseUp", [this] { WClearHighScores_BOk_MouseUp(); });
+    // The options and language windows (meta/OptionsWindow.cpp, meta/LanguageFlow.cpp).
+    methods.Register("WOptions_BOk_MouseUp", [this] { WOptions_BOk_MouseUp(); });
+    methods.Register("WOptions_BCancel_MouseUp", [this] { WOptions_BCancel_MouseUp(); });
+    methods.Register("WOptions_SMusicVolume_Change", [this] { WOptions_SMusicVolume_Change(); });
+    methods.Register("WOptions_SSoundVolume_Change", [this] { WOptions_SSoundVolume_Change(); });
+    methods.Register("WLanguage_BOk_MouseUp", [this] { WLanguage_BOk_MouseUp(); });
     methods.Register("WHint4_BOk_MouseUp", [this] { BackToPlay(100); });
     for (const char* hint : {"WHint6_BOk_MouseUp", "WHint7_BOk_MouseUp", "WHint10_BOk_MouseUp"})
         methods.Register(hint, [this] { BackToPlay(-1); });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/KovTypes.h"
 
@@ -84,6 +85,8 @@ class IKovPlatform {
     virtual bool Headless() const = 0;
 
     // Display. Open returns false with a reason in errorText; a depth other than 16 or 32 fails.
+    // Opening it again while it is open puts the same window into the new mode and depth (a
+    // switch between window and full screen); when that fails the display stays as it was.
     virtual bool OpenDisplay(const TDisplayConfig& config, std::string& errorText) = 0;
     virtual void CloseDisplay() = 0;
     virtual bool DisplayOpen() const = 0;
@@ -108,6 +111,9 @@ class IKovPlatform {
     virtual void PushEvent(const TKovEvent& event) = 0;
     // Sleeps until an event arrives or the time is up (used while the game is inactive).
     virtual void WaitEvents(uint32_t timeoutMs) = 0;
+
+    // The desktop's preferred locales, most wanted first ("de_DE", "en"); none headless.
+    virtual std::vector<std::string> PreferredLocales() const { return {}; }
 
     // A modal error box; headless it goes to standard error (the caller logs it).
     virtual void MessageBox(const std::string& title, const std::string& text) = 0;

@@ -39,9 +39,7 @@ bool TKovGameEngine::InitDirectDraw(int32_t width, int32_t height, int32_t bitsP
     return KovGuard("Error in init DirectX", [&] {
         errorText.clear();
         TDisplayConfig config;
-        config.FullScreen = FullScreenMode == 1;
-        config.WindowX = WindowModeX;
-        config.WindowY = WindowModeY;
+        SetWindowStyle(config);
         config.Width = width;
         config.Height = height;
         // The colour depth counts in full screen only, unless --bpp forces it for the run.

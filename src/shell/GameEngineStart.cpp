@@ -97,8 +97,17 @@ void TKovGameEngine::RunGame() {
         Game.GameStartTime = -1;
 
         std::string errorText;
-        if (!InitDirectDraw(800, 600, BppOverride.value_or(BitsPerPixel), errorText) &&
-            !InitDirectDraw(800, 600, 16, errorText)) {
+        bool shown = InitDirectDraw(800, 600, BppOverride.value_or(BitsPerPixel), errorText) ||
+                     InitDirectDraw(800, 600, 16, errorText);
+        if (!shown && FullScreenMode == 1) {
+            // A full screen that fails at every start would lock the player out: a window
+            // instead, for this run.
+            WriteLog("Error in init DirectX mode FullScreen=1; the game starts in a window.");
+            FullScreenMode = 0;
+            shown = InitDirectDraw(800, 600, BppOverride.value_or(BitsPerPixel), errorText) ||
+                    InitDirectDraw(800, 600, 16, errorText);
+        }
+        if (!shown) {
             FreeDirectDraw();
             WriteLog("Error in init DirectX mode FullScreen=" + std::to_string(FullScreenMode));
             exitCode_ = 1;
@@ -152,6 +161,8 @@ void TKovGameEngine::RunGame() {
         LoadCatSurfaces();
         DraggedFishka = -1;
         RedrawRects.assign(1, kScreenRect);
+        // The options window's controls show the settings.
+        WOptions_BCancel_MouseUp();
 
         LoadGameEffects();
         SurfEngine->LoadAllShadersFromFolder(Folder.get());

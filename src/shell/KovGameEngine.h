@@ -462,8 +462,53 @@ class TKovGameEngine : public IKovScriptHost {
     void SetGridRows(const std::string& grid, const std::vector<std::vector<std::string>>& rows,
                      int32_t position);
     int32_t GridPosition(const std::string& grid) const;
-    // Between full screen and a window (display issue).
+
+    // ---- Display mode (shell/DisplayMode.cpp) ----
+    // Toggles between full screen and a window on the same window (Alt+Enter, the game window's
+    // button, the options). Only a mode that shows is written to the options file; a mode that
+    // fails gives way to the previous one.
     void ChangewindowMode();
+    // The display anew with the current options: the platform's mode, and the pictures rebuilt
+    // in the new format when the colour depth changed (reloaded). False when neither the depth
+    // asked for nor 16 bits could be set; the display then stays as it was.
+    bool ReinitDisplay(bool& reloaded);
+    // What depends on the display: a whole redraw; after a rebuild also the background, the
+    // cat's pictures, the scene picture and the map's comment.
+    void AfterDisplayChange(bool reloaded);
+    // The mode, position and logical size of the display for the current options.
+    void SetWindowStyle(TDisplayConfig& config) const;
+    // ReinitDisplay with its follow-up, or back to the previous mode and depth when it fails.
+    bool SwitchDisplay(int32_t previousMode, int32_t previousBits);
+    // The options window's full-screen and 32-bit boxes for the current mode.
+    void ShowDisplayOptions();
+
+    // ---- Language (meta/LanguageFlow.cpp) and the options window (meta/OptionsWindow.cpp) ----
+    // The current language's code (upper-case) and the one the options window's Cancel returns
+    // to: the language in force when the options were last confirmed, or at start.
+    std::string LanguageCode = "ENU";
+    std::string PreviousLanguageCode = "ENU";
+    // On while the code itself sets the options window's sliders.
+    bool SettingControls = false;
+    // The settings file (the stored language) among the files the game writes.
+    std::string SettingsFileName() const;
+    // The names of the files of the folder "lng", sorted; none without the folder.
+    std::vector<std::string> LanguageFolderNames() const;
+    // Start-up: the stored language, the language window's buttons, the language laid over.
+    void ReadLanguageSettings();
+    // The stored language, else the desktop's when it has a file (not stored then).
+    void LoadReg();
+    void SaveLanguageToReg();
+    void MakeLanguageButtons();
+    // Lays the current language's files over the interface (a language without one falls back
+    // to English, which is stored) and refreshes the captions the code builds.
+    void ChangeLanguage();
+    // The score, level, mode, greeting and map captions, which a language overlay resets.
+    void RefreshBuiltCaptions();
+    void WLanguage_BOk_MouseUp();
+    void WOptions_BOk_MouseUp();
+    void WOptions_BCancel_MouseUp();
+    void WOptions_SMusicVolume_Change();
+    void WOptions_SSoundVolume_Change();
 
     // ---- Operations of subsystems still to come (empty until built) ----
     void LoadAddLogos();
@@ -479,7 +524,6 @@ class TKovGameEngine : public IKovScriptHost {
     void CheckPressEnter(uint16_t key, uint32_t shift);
     void CheckPressEscape(uint16_t key, uint32_t shift);
     void LoadFonts();
-    void ReadLanguageSettings();
     // Hint balloons (meta/GameHints.cpp) and the idle hint (tutorial and hints).
     void HideGameHints();
     void MakeGameHint();

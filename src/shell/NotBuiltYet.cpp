@@ -2,11 +2,8 @@
 // its subsystem lands; the caller's order and conditions are already in place.
 #include "shell/KovGameEngine.h"
 
-// Interface.
-void TKovGameEngine::ReadLanguageSettings() {}
 // Presentation and meta-game.
 // Language, options and display.
-void TKovGameEngine::ChangewindowMode() {}
 void TKovGameEngine::StopDemo() {}
 void TKovGameEngine::DoNexttutorialStep() {}
 void TKovGameEngine::MakeGameHint() {}

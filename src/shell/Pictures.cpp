@@ -114,13 +114,20 @@ void TKovGameEngine::LoadSurfaces(const std::string& listName) {
 void TKovGameEngine::ShowLoadingBar(const std::string& window, const std::string& bar,
                                     int32_t percent) {
     KovGuard("Exception error in TKovGameEngine.ShowLoadingBar!", [&] {
-        if (!InterfaceEngine || !SurfEngine || !SurfEngine->GetSurface(kBufer)) return;
+        if (!InterfaceEngine || !SurfEngine) return;
+        for (const std::string* frame : {&kBufer, &kShown}) {
+            const TSurface* s = SurfEngine->GetSurface(*frame);
+            if (!s || !s->Bits) return;
+        }
         auto* form = dynamic_cast<TKovForm*>(InterfaceEngine->FindObject(window));
         const TKovObject* barObject = InterfaceEngine->FindObject(bar);
         if (!form || !barObject) return;
         // Without its pictures the bar would show as nothing: wait until they are in.
-        for (const std::string& name : SplitCrLfList(form->GetPictures()))
-            if (SurfEngine->FindSurface(name) < 0) return;
+        // While a display change rebuilds them, a picture may be listed without its pixels yet.
+        for (const std::string& name : SplitCrLfList(form->GetPictures())) {
+            const TSurface* picture = SurfEngine->GetSurface(name);
+            if (!picture || !picture->Bits) return;
+        }
         const std::string position = std::to_string(std::clamp(percent, 0, 100));
         if (GetInterfaceProperty(bar, "Position") == position) return;
         SetInterfaceProperty(bar, "Position", position);

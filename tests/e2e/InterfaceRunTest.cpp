@@ -107,10 +107,9 @@ TEST_F(InterfaceRun, AButtonOpensAWindowOverTheTitleAndItsOwnButtonClosesIt) {
     EXPECT_GT(Differing(title, open, 300, 250, 500, 350), 200 * 100 / 2);
     EXPECT_GT(Differing(open, closed, 300, 250, 500, 350), 200 * 100 / 2);
     ExpectGolden(Path("open.png"), "OptionsOverTitle-32.png");
-    // The cancel button's handler comes with the options; until then it is named in the log once.
-    EXPECT_TRUE(LogHas(
-        "[TKovInterfaceEngine.ExecMethod] The game has no method \"WOptions_BCancel_MouseUp\""))
-        << ReadFile(GameDir() + "/ZorvanOne.log");
+    // The cancel button reaches the game's handler.
+    EXPECT_FALSE(LogHas("The game has no method")) << ReadFile(GameDir() + "/ZorvanOne.log");
+    EXPECT_EQ(State("closed.json")["lastHandler"], "WOptions_BCancel_MouseUp");
 }
 
 TEST_F(InterfaceRun, TheGameWindowLiesOverALevelAndLosingTheFocusOpensTheMenu) {

@@ -36,6 +36,22 @@ class RealWindow : public GameRun {
         for (const auto& window : state["windows"]) where += " " + window.get<std::string>();
         return where;
     }
+    // A display of its own: the server picks a free number and writes it to the file.
+    void StartServer() {
+        const std::string displayFile = Path("display.txt");
+        server_ = std::make_unique<TBackgroundProgram>(
+            "exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + displayFile,
+            Path("xvfb-out.txt"), Path("xvfb-err.txt"));
+        ASSERT_TRUE(server_->Started());
+        for (int waited = 0; waited < 20000 && display_.empty(); waited += 50) {
+            std::string number = ReadFile(displayFile);
+            while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
+                number.pop_back();
+            if (!number.empty()) display_ = ":" + number;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(display_.empty()) << "Xvfb did not start: " << ReadFile(Path("xvfb-err.txt"));
+    }
     // An X tool on the test's display.
     int X(const std::string& args) {
         const TProgramRun run = RunProgram("DISPLAY=" + display_ + " " + args);
@@ -63,24 +79,11 @@ class RealWindow : public GameRun {
     std::string display_;
     std::string window_;
     std::string last_;
-    std::unique_ptr<TBackgroundProgram> server_, game_;
+    std::unique_ptr<TBackgroundProgram> server_, manager_, game_;
 };
 
 TEST_F(RealWindow, APlayerClicksFromTheTitleIntoALevelPausesAndQuits) {
-    // A display of its own: the server picks a free number and writes it to the file.
-    const std::string displayFile = Path("display.txt");
-    server_ = std::make_unique<TBackgroundProgram>(
-        "exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + displayFile,
-        Path("xvfb-out.txt"), Path("xvfb-err.txt"));
-    ASSERT_TRUE(server_->Started());
-    for (int waited = 0; waited < 20000 && display_.empty(); waited += 50) {
-        std::string number = ReadFile(displayFile);
-        while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
-            number.pop_back();
-        if (!number.empty()) display_ = ":" + number;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_FALSE(display_.empty()) << "Xvfb did not start: " << ReadFile(Path("xvfb-err.txt"));
+    StartServer();
 
     // Each state is written four seconds after the one before: the click or key sent after a
     // state has appeared has that long to arrive, even on a busy machine.
@@ -135,6 +138,52 @@ TEST_F(RealWindow, APlayerClicksFromTheTitleIntoALevelPausesAndQuits) {
     const std::vector<std::string> log = LogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(Message(log.back()).rfind("Average FPS: ", 0), 0u) << log.back();
+}
+
+TEST_F(RealWindow, SwitchesBetweenWindowAndFullScreenShowWhatAWholeRedrawShows) {
+    StartServer();
+    // Full screen on X asks the window manager; a small one is enough.
+    manager_ = std::make_unique<TBackgroundProgram>(
+        "DISPLAY=" + display_ + " exec matchbox-window-manager -use_titlebar no",
+        Path("wm-out.txt"), Path("wm-err.txt"));
+    ASSERT_TRUE(manager_->Started());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(manager_->Running()) << ReadFile(Path("wm-err.txt"));
+
+    // The desktop's pointer in its top-left corner: outside the window, and the picture's corner
+    // in full screen, so that where the window manager places the window does not move the
+    // game's pointer away from where the script put it.
+    ASSERT_EQ(X("xdotool mousemove 0 0"), 0);
+    // The script switches itself, through the same handlers as a real Alt+Enter; the virtual
+    // clock makes the frames those of a headless run of the same script drawn whole.
+    std::string script = "move 0 0\nframes 30\n";
+    for (int i = 0; i < 5; ++i) script += "key Enter alt\nframes 30\n";
+    script += "state " + Path("end.json") + "\n";
+    std::ofstream(Path("script.txt")) << script;
+    const std::string common = " --game-dir " + GameDir() +
+                               " --window --seed 7 --fixed-step 16 --script " + Path("script.txt");
+    game_ = std::make_unique<TBackgroundProgram>(
+        "DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy" +
+            " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 exec " + std::string(ZV_GAME_EXE) +
+            common + " --frame-hashes " + Path("window.txt"),
+        Path("game-out.txt"), Path("game-err.txt"));
+    ASSERT_TRUE(game_->Started());
+    ASSERT_EQ(game_->Wait(120000), 0) << ReadFile(Path("game-err.txt"));
+    const json end = json::parse(ReadFile(Path("end.json")));
+    EXPECT_EQ(end["fullScreenMode"], 1);
+    for (const std::string& line : LogLines()) {
+        EXPECT_EQ(line.find("Exception"), std::string::npos) << line;
+        EXPECT_EQ(line.find("can not be set"), std::string::npos) << line;
+    }
+
+    ASSERT_EQ(Run(script, "--window --seed 7 --fixed-step 16 --full-redraw --frame-hashes " +
+                              Path("whole.txt")),
+              0)
+        << ReadFile(Path("stderr.txt"));
+    const std::string shown = ReadFile(Path("window.txt"));
+    const std::string whole = ReadFile(Path("whole.txt"));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown, whole);
 }
 
 }  // namespace

@@ -253,8 +253,6 @@ TEST_F(ScreenFlowHandlers, EveryMethodTheInterfaceFileCallsIsAHandlerOfTheGame) 
     // Handlers that come with the demo and options windows.
     const std::map<std::string, std::string> waiting = {
         {"WTitle_BDemo_MouseUp", "demo"},
-        {"WOptions_BOk_MouseUp", "options"},
-        {"WOptions_BCancel_MouseUp", "options"},
     };
     const std::string text = ReadWholeFile(ZV_INTERFACE_FILE);
     ASSERT_FALSE(text.empty());

@@ -56,7 +56,8 @@ TEST_F(InterfaceContent, LoadsWithoutAFaultAndHasTheWindowsTheGameOpens) {
     for (auto it = std::sregex_iterator(text.begin(), text.end(), form);
          it != std::sregex_iterator(); ++it)
         EXPECT_NE(Find<TKovForm>((*it)[2].str()), nullptr) << (*it)[0].str();
-    std::regex method("Method=\"(W[A-Za-z0-9]+_[A-Z]{1,2}[A-Za-z]+_(MouseUp|MouseDown))\"");
+    std::regex method(
+        "Method=\"(W[A-Za-z0-9]+_[A-Z]{1,2}[A-Za-z]+_(MouseUp|MouseDown|DblClick|Change))\"");
     std::regex anyMethod("Method=\"([^\"]*)\"");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), anyMethod);
          it != std::sregex_iterator(); ++it)
