@@ -115,6 +115,8 @@ class TRefusingPlatform final : public IKovPlatform {
     void MessageBox(const std::string& title, const std::string& text) override {
         inner_->MessageBox(title, text);
     }
+    std::string ClipboardText() override { return inner_->ClipboardText(); }
+    void SetClipboardText(const std::string& text) override { inner_->SetClipboardText(text); }
     bool OpenLink(const std::string& link, std::string& errorText) override {
         return inner_->OpenLink(link, errorText);
     }
