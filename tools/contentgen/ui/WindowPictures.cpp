@@ -71,8 +71,8 @@ void PaintPanel(cairo_t* cr, int width, int height) {
     cairo_fill(cr);
     RoundedRect(cr, 1, 1, w - 5, h - 6, r);
     cairo_pattern_t* face = cairo_pattern_create_linear(0, 0, 0, h);
-    Stop(face, 0, Mix(kTealDark, kTealLight, 0.35), 0.96);
-    Stop(face, 1, kTealDeep, 0.96);
+    Stop(face, 0, Mix(kTealDark, kTealLight, 0.35));
+    Stop(face, 1, kTealDeep);
     cairo_set_source(cr, face);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(face);
