@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "EditGridRun.h"
+#include "XServer.h"
 
 namespace {
 
@@ -55,18 +56,7 @@ class RealWindowEditGrid : public EditGridRun {
 };
 
 TEST_F(RealWindowEditGrid, ANameIsTypedAndPastedAndTheListAnswersClicksWheelAndDoubleClick) {
-    const std::string displayFile = Path("display.txt");
-    server_ = std::make_unique<TBackgroundProgram>(
-        "exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + displayFile,
-        Path("xvfb-out.txt"), Path("xvfb-err.txt"));
-    ASSERT_TRUE(server_->Started());
-    for (int waited = 0; waited < 20000 && display_.empty(); waited += 50) {
-        std::string number = ReadFile(displayFile);
-        while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
-            number.pop_back();
-        if (!number.empty()) display_ = ":" + number;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    display_ = StartXServer(server_, dir_);
     ASSERT_FALSE(display_.empty()) << "Xvfb did not start: " << ReadFile(Path("xvfb-err.txt"));
 
     // Each state four seconds after the one before: what is sent after a state has appeared has

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "GameRun.h"
+#include "XServer.h"
 
 namespace {
 
@@ -36,20 +37,9 @@ class RealWindow : public GameRun {
         for (const auto& window : state["windows"]) where += " " + window.get<std::string>();
         return where;
     }
-    // A display of its own: the server picks a free number and writes it to the file.
+    // A display of its own.
     void StartServer() {
-        const std::string displayFile = Path("display.txt");
-        server_ = std::make_unique<TBackgroundProgram>(
-            "exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + displayFile,
-            Path("xvfb-out.txt"), Path("xvfb-err.txt"));
-        ASSERT_TRUE(server_->Started());
-        for (int waited = 0; waited < 20000 && display_.empty(); waited += 50) {
-            std::string number = ReadFile(displayFile);
-            while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
-                number.pop_back();
-            if (!number.empty()) display_ = ":" + number;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        display_ = StartXServer(server_, dir_);
         ASSERT_FALSE(display_.empty()) << "Xvfb did not start: " << ReadFile(Path("xvfb-err.txt"));
     }
     // An X tool on the test's display.

@@ -150,8 +150,13 @@ void PaintThinkArrow(cairo_t* cr, int width, int height) {
     cairo_stroke(cr);
 }
 
-void PaintCloseButton(cairo_t* cr, int size, ButtonState state) {
-    const double c = size / 2.0, r = size / 2.0 - 1.5;
+namespace {
+
+// A small round teal button with its gold rim, lighter under the pointer and darker pressed: the
+// face of the close cross and the slider's arrows. Answers its centre and radius.
+void RoundButtonFace(cairo_t* cr, int size, ButtonState state, double& c, double& r) {
+    c = size / 2.0;
+    r = size / 2.0 - 1.5;
     cairo_arc(cr, c, c, r, 0, 2 * kPi);
     Source(cr, state == ButtonState::Over   ? Mix(kTealLight, Hex(0xFFFFFF), 0.18)
                : state == ButtonState::Down ? kTealDeep
@@ -160,6 +165,13 @@ void PaintCloseButton(cairo_t* cr, int size, ButtonState state) {
     cairo_set_line_width(cr, 1.2);
     Source(cr, state == ButtonState::Over ? kGold : kGoldDark);
     cairo_stroke(cr);
+}
+
+}  // namespace
+
+void PaintCloseButton(cairo_t* cr, int size, ButtonState state) {
+    double c = 0, r = 0;
+    RoundButtonFace(cr, size, state, c, r);
     const double d = r * 0.45;
     cairo_move_to(cr, c - d, c - d);
     cairo_line_to(cr, c + d, c + d);
@@ -310,15 +322,8 @@ void PaintSliderGrip(cairo_t* cr, int width, int height, bool over) {
 }
 
 void PaintSliderArrow(cairo_t* cr, int size, bool right, ButtonState state) {
-    const double c = size / 2.0, r = size / 2.0 - 1.5;
-    cairo_arc(cr, c, c, r, 0, 2 * kPi);
-    Source(cr, state == ButtonState::Over   ? Mix(kTealLight, Hex(0xFFFFFF), 0.18)
-               : state == ButtonState::Down ? kTealDeep
-                                            : kTealDark);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 1.2);
-    Source(cr, state == ButtonState::Over ? kGold : kGoldDark);
-    cairo_stroke(cr);
+    double c = 0, r = 0;
+    RoundButtonFace(cr, size, state, c, r);
     const double d = r * 0.42, s = right ? 1 : -1;
     cairo_move_to(cr, c - s * d * 0.6, c - d);
     cairo_line_to(cr, c + s * d * 0.8, c);
