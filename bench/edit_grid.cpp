@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "InterfaceBench.h"
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
 #include "render/SurfEngine.h"
@@ -21,16 +22,7 @@ namespace {
 
 struct Setup {
     Setup() {
-        static bool once = [] {
-            // A folder of this process, removed when it ends.
-            static TScratchFolder folder("zv_bench_edit_grid");
-            KovLogConfig().AppPath = folder.AppPath();
-            RegisterKovObjectClass();
-            RegisterFontClass();
-            RegisterInterfaceClasses();
-            return true;
-        }();
-        (void)once;
+        RegisterInterfaceOnce("zv_bench_edit_grid");
         graphic.Sizes = {{"Field.png", {300, 24}},
                          {"Caret.png", {2, 16}},
                          {"Panel.png", {400, 240}},

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "InterfaceBench.h"
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
 #include "render/KovGraphic.h"
@@ -71,16 +72,7 @@ std::string OverlayFile(int forms, int perForm) {
 
 struct Setup {
     Setup() {
-        static bool once = [] {
-            // A folder of this process, removed when it ends.
-            static TScratchFolder folder("zv_bench_interface");
-            KovLogConfig().AppPath = folder.AppPath();
-            RegisterKovObjectClass();
-            RegisterFontClass();
-            RegisterInterfaceClasses();
-            return true;
-        }();
-        (void)once;
+        RegisterInterfaceOnce("zv_bench_interface");
         graphic.Sizes = {{"Panel.png", {800, 600}},
                          {"Button.png", {140, 40}},
                          {"ButtonOver.png", {140, 40}},

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "InterfaceBench.h"
 #include "data/KovLog.h"
 #include "render/KovFontEngine.h"
 #include "render/SurfEngine.h"
@@ -45,16 +46,7 @@ std::string HelpPage() {
 
 struct Setup {
     Setup() {
-        static bool once = [] {
-            // A folder of this process, removed when it ends.
-            static TScratchFolder folder("zv_bench_richtext");
-            KovLogConfig().AppPath = folder.AppPath();
-            RegisterKovObjectClass();
-            RegisterFontClass();
-            RegisterInterfaceClasses();
-            return true;
-        }();
-        (void)once;
+        RegisterInterfaceOnce("zv_bench_richtext");
         surfaces.AttachDisplay(TPixelFormat{}, 800, 600);
         surfaces.AddEmptySurface("MemoryBufer", 800, 600);
         // 96 glyphs of 9 x 19 with a soft alpha, each character its own.
