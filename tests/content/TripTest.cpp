@@ -18,6 +18,7 @@
 #include "game/Catalogue.h"
 #include "game/LevelFile.h"
 #include "game/LevelSolver.h"
+#include "support/CatalogueFolder.h"
 #include "support/Files.h"
 
 namespace {
@@ -26,20 +27,7 @@ constexpr int kScenes = 12;
 constexpr size_t kLevelsPerScene = 5;
 
 const TCatalogue& Romb() {
-    static const TCatalogue catalogue = [] {
-        TCatalogue c;
-        const std::string dir = std::string(ZV_CATALOGUE_DIR) + "/";
-        c.FragsTypes = ReadFragsTypes(ReadWholeFile(dir + "Romb_FragsTypes.dat"));
-        c.Points = ReadPoints(ReadWholeFile(dir + "Romb_Points.dat"));
-        c.Frags = ReadFrags(ReadWholeFile(dir + "Romb_Frags.dat"));
-        c.Connects = ReadConnects(ReadWholeFile(dir + "Romb_Connects.dat"));
-        c.FishkasTypes = ReadFishkasTypes(ReadWholeFile(dir + "Romb_FishkasTypes.dat"));
-        AddSimpleComplexTypes(c);
-        TKovParser parser;
-        parser.LoadFromText(ReadWholeFile(dir + "ComplexFishkaTypes.xml"));
-        if (parser.TagCount() > 0) AddComplexFishkaTypes(c, *parser.TagAt(0));
-        return c;
-    }();
+    static const TCatalogue catalogue = ReadCatalogueFolder(std::string(ZV_CATALOGUE_DIR) + "/");
     return catalogue;
 }
 

@@ -13,6 +13,7 @@
 #include "data/FileFolder.h"
 #include "data/KovParser.h"
 #include "game/Catalogue.h"
+#include "support/CatalogueFolder.h"
 #include "support/Files.h"
 
 namespace {
@@ -28,16 +29,8 @@ const Loaded& Generated() {
     static const Loaded loaded = [] {
         Loaded l;
         const std::string dir = std::string(ZV_CATALOGUE_DIR) + "/";
+        l.catalogue = ReadCatalogueFolder(dir, &l.faults);
         TCatalogue& c = l.catalogue;
-        c.FragsTypes = ReadFragsTypes(ReadWholeFile(dir + "Romb_FragsTypes.dat"));
-        c.Points = ReadPoints(ReadWholeFile(dir + "Romb_Points.dat"));
-        c.Frags = ReadFrags(ReadWholeFile(dir + "Romb_Frags.dat"));
-        c.Connects = ReadConnects(ReadWholeFile(dir + "Romb_Connects.dat"));
-        c.FishkasTypes = ReadFishkasTypes(ReadWholeFile(dir + "Romb_FishkasTypes.dat"), &l.faults);
-        AddSimpleComplexTypes(c);
-        TKovParser parser;
-        parser.LoadFromText(ReadWholeFile(dir + "ComplexFishkaTypes.xml"));
-        if (parser.TagCount() > 0) AddComplexFishkaTypes(c, *parser.TagAt(0));
         std::vector<std::string> more = CheckCatalogue(c);
         l.faults.insert(l.faults.end(), more.begin(), more.end());
         l.combinations =

@@ -17,6 +17,7 @@
 #include "game/LevelFile.h"
 #include "game/LevelSolver.h"
 #include "game/Placement.h"
+#include "support/CatalogueFolder.h"
 #include "support/Files.h"
 #include "support/SquareBoard.h"
 
@@ -26,17 +27,7 @@ namespace fs = std::filesystem;
 
 const TCatalogue& Romb() {
     static const TCatalogue catalogue = [] {
-        TCatalogue c;
-        const std::string dir = std::string(ZV_CATALOGUE_DIR) + "/";
-        c.FragsTypes = ReadFragsTypes(ReadWholeFile(dir + "Romb_FragsTypes.dat"));
-        c.Points = ReadPoints(ReadWholeFile(dir + "Romb_Points.dat"));
-        c.Frags = ReadFrags(ReadWholeFile(dir + "Romb_Frags.dat"));
-        c.Connects = ReadConnects(ReadWholeFile(dir + "Romb_Connects.dat"));
-        c.FishkasTypes = ReadFishkasTypes(ReadWholeFile(dir + "Romb_FishkasTypes.dat"));
-        AddSimpleComplexTypes(c);
-        TKovParser parser;
-        parser.LoadFromText(ReadWholeFile(dir + "ComplexFishkaTypes.xml"));
-        if (parser.TagCount() > 0) AddComplexFishkaTypes(c, *parser.TagAt(0));
+        TCatalogue c = ReadCatalogueFolder(std::string(ZV_CATALOGUE_DIR) + "/");
         CheckCatalogue(c);
         return c;
     }();
