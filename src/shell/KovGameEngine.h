@@ -143,9 +143,9 @@ class TKovGameEngine : public IKovScriptHost {
             double TotalMs = 0, LongestMs = 0;
             uint32_t Over50Ms = 0;
         };
-        std::map<std::string, TFrameTimes> FrameTimes;
-        bool LastFrameShown = false;        // the last frame presented anything
-        uint64_t LastFrameUploadBytes = 0;  // bytes of picture it copied to the display
+        std::map<int32_t, TFrameTimes> FrameTimes;  // by game state
+        bool LastFrameShown = false;                // the last frame presented anything
+        uint64_t LastFrameUploadBytes = 0;          // bytes of picture it copied to the display
     } Stats;
     bool Loading = false;
     TPoint MousePos, PrevMousePos;

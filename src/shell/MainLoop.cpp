@@ -39,7 +39,7 @@ void TKovGameEngine::AppIdle(bool& done) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
                 .count();
-        TFrameStats::TFrameTimes& times = Stats.FrameTimes[GameStateName(frameState)];
+        TFrameStats::TFrameTimes& times = Stats.FrameTimes[frameState];
         times.Frames += 1;
         times.TotalMs += ms;
         times.LongestMs = std::max(times.LongestMs, ms);

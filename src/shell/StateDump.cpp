@@ -149,11 +149,11 @@ void TKovGameEngine::ScriptStateDump(const std::string& fileName) {
         highScores.push_back(
             {{"name", entry.Name}, {"score", entry.Score}, {"running", entry.Running}});
     json frameTimes = json::object();
-    for (const auto& [name, t] : Stats.FrameTimes)
-        frameTimes[name] = {{"frames", t.Frames},
-                            {"averageMs", t.Frames ? t.TotalMs / t.Frames : 0.0},
-                            {"longestMs", t.LongestMs},
-                            {"over50Ms", t.Over50Ms}};
+    for (const auto& [state, t] : Stats.FrameTimes)
+        frameTimes[GameStateName(state)] = {{"frames", t.Frames},
+                                            {"averageMs", t.Frames ? t.TotalMs / t.Frames : 0.0},
+                                            {"longestMs", t.LongestMs},
+                                            {"over50Ms", t.Over50Ms}};
     json handlerTimes = json::object();
     if (InterfaceEngine)
         for (const auto& [name, ms] : InterfaceEngine->Methods.LongestCalls())
